@@ -1,0 +1,46 @@
+// The game. With a display it is meant to open a window; until the renderer exists, and always
+// with --headless or without a display, it runs headless and prints what it ran.
+
+#include <cstdlib>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "app/command_line.h"
+#include "app/headless_run.h"
+
+namespace {
+
+bool HasDisplay() {
+  const char* x11 = std::getenv("DISPLAY");
+  const char* wayland = std::getenv("WAYLAND_DISPLAY");
+  return (x11 && *x11) || (wayland && *wayland);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::vector<std::string> args(argv + 1, argv + argc);
+  std::string error;
+  auto options = app::ParseCommandLine(args, error);
+  if (!options) {
+    std::cerr << "undercroft: " << error << "\n" << app::kUsage;
+    return 64;
+  }
+  if (options->help) {
+    std::cout << app::kUsage;
+    return 0;
+  }
+  if (options->version) {
+    std::cout << "undercroft 0.1.0\n";
+    return 0;
+  }
+  if (!options->headless && !options->benchmark) {
+    if (!HasDisplay()) {
+      std::cout << "undercroft: no display found (DISPLAY and WAYLAND_DISPLAY are not set): running headless\n";
+    } else {
+      std::cout << "undercroft: this build has no game window yet: running headless\n";
+    }
+  }
+  return app::RunHeadless(*options, std::cout, std::cerr);
+}

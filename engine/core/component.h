@@ -1,0 +1,87 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "engine/core/object.h"
+#include "engine/core/ref.h"
+#include "engine/reflect/field_visitor.h"
+
+namespace engine {
+
+class GameObject;
+class Transform;
+class World;
+
+// Declares a component type's name and its base, for the type registry, cloning and error
+// messages. UC_ABSTRACT_COMPONENT is for bases that are never attached themselves.
+#define UC_ABSTRACT_COMPONENT(Type, Base)                                                   \
+public:                                                                                     \
+  using Super = Base;                                                                       \
+  static constexpr const char* kTypeName = #Type;                                           \
+  const char* TypeName() const override { return kTypeName; }                               \
+                                                                                            \
+private:
+
+#define UC_COMPONENT(Type, Base)                                                            \
+  UC_ABSTRACT_COMPONENT(Type, Base)                                                         \
+public:                                                                                     \
+  std::unique_ptr<::engine::Component> CreateSameType() const override {                    \
+    return std::make_unique<Type>();                                                        \
+  }                                                                                         \
+                                                                                            \
+private:
+
+// Something attached to a scene object. Engine components (colliders, audio sources, ...) and the
+// game's behaviours alike; each declares its fields once in Fields().
+class Component : public Object {
+public:
+  ~Component() override = default;
+
+  GameObject& gameObject() const { return *gameObject_; }
+  Transform& transform() const;
+  // The world the component lives in; none for the components of a template.
+  World* world() const;
+  const std::string& name() const;
+  bool CompareTag(std::string_view tag) const;
+
+  bool enabled() const { return enabled_; }
+  // Enabling calls OnEnable, disabling OnDisable, when the object is active in the hierarchy.
+  void SetEnabled(bool enabled);
+  bool isActiveAndEnabled() const;
+
+  virtual const char* TypeName() const = 0;
+  // A fresh component of the same type with default values; cloning fills in the fields.
+  virtual std::unique_ptr<Component> CreateSameType() const = 0;
+  virtual void Fields(FieldVisitor& v) { v("enabled", enabled_); }
+
+  template <class T>
+  T* GetComponent() const;
+  template <class T>
+  T* GetComponentInChildren(bool includeInactive = false) const;
+  template <class T>
+  T* GetComponentInParent() const;
+
+  // Lifecycle, called by the engine. Awake once, when the object is first active in the hierarchy;
+  // OnEnable/OnDisable as the component's effective state changes; OnDestroy when it is removed.
+  virtual void Awake() {}
+  virtual void OnEnable() {}
+  virtual void OnDisable() {}
+  virtual void OnDestroy() {}
+
+  bool awoken() const { return awoken_; }
+  bool isMarkedForDestroy() const { return destroyMarked_; }
+
+private:
+  friend class GameObject;
+  friend class World;
+
+  GameObject* gameObject_ = nullptr;
+  bool enabled_ = true;
+  bool awoken_ = false;
+  bool enableCalled_ = false;  // OnEnable ran and OnDisable has not run since
+  bool destroyMarked_ = false;
+};
+
+}  // namespace engine

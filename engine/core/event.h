@@ -1,0 +1,67 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+#include "engine/core/ref.h"
+
+namespace engine {
+
+// A notification others subscribe to (a scene finished loading, an enemy died). A listener that
+// belongs to an object is skipped once that object is gone, so a forgotten unsubscribe never calls
+// into freed memory.
+template <class... Args>
+class Event {
+public:
+  using Handler = std::function<void(Args...)>;
+  struct Token {
+    uint64_t id = 0;
+    explicit operator bool() const { return id != 0; }
+  };
+
+  Token Add(Handler handler, Object* owner = nullptr) {
+    Token token{++lastId_};
+    listeners_.push_back({token.id, RefBase(owner), owner != nullptr, std::move(handler)});
+    return token;
+  }
+  void Remove(Token token) {
+    for (auto it = listeners_.begin(); it != listeners_.end(); ++it) {
+      if (it->id == token.id) {
+        listeners_.erase(it);
+        return;
+      }
+    }
+  }
+  void Clear() { listeners_.clear(); }
+  size_t listenerCount() const { return listeners_.size(); }
+
+  // Listeners added while the event runs are not called this time; removed ones are not either.
+  void Invoke(Args... args) {
+    const std::vector<Listener> snapshot = listeners_;
+    for (const Listener& l : snapshot) {
+      if (!StillSubscribed(l.id)) continue;
+      if (l.hasOwner && !l.owner.object()) continue;
+      l.handler(args...);
+    }
+  }
+
+private:
+  struct Listener {
+    uint64_t id;
+    RefBase owner;
+    bool hasOwner;
+    Handler handler;
+  };
+  bool StillSubscribed(uint64_t id) const {
+    for (const Listener& l : listeners_) {
+      if (l.id == id) return true;
+    }
+    return false;
+  }
+
+  std::vector<Listener> listeners_;
+  uint64_t lastId_ = 0;
+};
+
+}  // namespace engine

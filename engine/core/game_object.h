@@ -1,0 +1,156 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/component.h"
+#include "engine/core/object.h"
+#include "engine/core/transform.h"
+
+namespace engine {
+
+struct Scene;
+
+// A scene object: a name, a tag, a layer, an active flag, a transform and its components.
+// Objects of a world are made by the world (CreateObject, Instantiate, scene loads); objects with
+// no world are the insides of templates, which are only ever cloned.
+class GameObject final : public Object {
+public:
+  static constexpr const char* kTypeName = "GameObject";
+
+  GameObject(World* world, std::string name);
+  ~GameObject() override;
+
+  const std::string& name() const { return name_; }
+  void SetName(std::string name) { name_ = std::move(name); }
+  const std::string& tag() const { return tag_; }
+  void SetTag(std::string tag) { tag_ = std::move(tag); }
+  bool CompareTag(std::string_view tag) const { return tag_ == tag; }
+  int layer() const { return layer_; }
+  void SetLayer(int layer) { layer_ = layer; }
+
+  bool activeSelf() const { return activeSelf_; }
+  bool activeInHierarchy() const { return activeInHierarchy_; }
+  // Activation runs Awake (the first time) and OnEnable through the hierarchy below; deactivation
+  // runs OnDisable and stops the routines of every behaviour below.
+  void SetActive(bool active);
+
+  Transform& transform() const { return *transform_; }
+  World* world() const { return world_; }
+  bool isTemplate() const { return world_ == nullptr; }
+  bool isMarkedForDestroy() const { return destroyMarked_; }
+  // The scene this object's root belongs to (none for templates).
+  Scene* scene() const;
+
+  template <class T, class... Args>
+  T* AddComponent(Args&&... args) {
+    return static_cast<T*>(AddComponent(std::make_unique<T>(std::forward<Args>(args)...)));
+  }
+  // Attaches the component; on a live, active object it is woken and enabled at once.
+  Component* AddComponent(std::unique_ptr<Component> component);
+  const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+
+  template <class T>
+  T* GetComponent() const {
+    for (const auto& c : components_) {
+      if (auto* t = dynamic_cast<T*>(c.get()); t && !c->isMarkedForDestroy()) return t;
+    }
+    return nullptr;
+  }
+  template <class T>
+  void GetComponents(std::vector<T*>& out) const {
+    for (const auto& c : components_) {
+      if (auto* t = dynamic_cast<T*>(c.get()); t && !c->isMarkedForDestroy()) out.push_back(t);
+    }
+  }
+  // This object first, then its descendants depth first; active objects only unless asked.
+  template <class T>
+  T* GetComponentInChildren(bool includeInactive = false) const {
+    if (!includeInactive && !activeInHierarchy_ && !isTemplate()) return nullptr;
+    if (T* found = GetComponent<T>()) return found;
+    for (Transform* child : transform_->children()) {
+      if (T* found = child->gameObject().GetComponentInChildren<T>(includeInactive)) return found;
+    }
+    return nullptr;
+  }
+  template <class T>
+  void GetComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) const {
+    if (!includeInactive && !activeInHierarchy_ && !isTemplate()) return;
+    GetComponents<T>(out);
+    for (Transform* child : transform_->children()) {
+      child->gameObject().GetComponentsInChildren<T>(out, includeInactive);
+    }
+  }
+  // This object first, then its ancestors.
+  template <class T>
+  T* GetComponentInParent() const {
+    for (const Transform* t = transform_; t; t = t->parent()) {
+      if (T* found = t->gameObject().GetComponent<T>()) return found;
+    }
+    return nullptr;
+  }
+
+  // Calls the operation of that name on every enabled or disabled behaviour of this object that
+  // declares it. Returns the number of receivers.
+  int SendMessage(std::string_view operation, const OperationArg& arg = {});
+
+  // "Rooms/Room3/Door" relative to this object's root-level scene; for messages and dumps.
+  std::string HierarchyPath() const;
+
+private:
+  friend class World;
+  friend class Transform;
+
+  void SetActiveInHierarchy(bool active);
+
+  World* world_;
+  std::string name_;
+  std::string tag_ = "Untagged";
+  int layer_ = 0;
+  bool activeSelf_ = true;
+  bool activeInHierarchy_ = true;
+  bool destroyMarked_ = false;
+  Scene* scene_ = nullptr;  // set on roots only
+  Transform* transform_;
+  std::vector<std::unique_ptr<Component>> components_;
+  size_t worldIndex_ = 0;  // position in the world's list of objects
+};
+
+template <class T>
+T* Component::GetComponent() const {
+  return gameObject_->GetComponent<T>();
+}
+template <class T>
+T* Component::GetComponentInChildren(bool includeInactive) const {
+  return gameObject_->GetComponentInChildren<T>(includeInactive);
+}
+template <class T>
+T* Component::GetComponentInParent() const {
+  return gameObject_->GetComponentInParent<T>();
+}
+
+// References to scene objects, transforms and components, as fields.
+template <class T>
+struct FieldTraits<Ref<T>> {
+  static Component* Cast(Component* c) {
+    if constexpr (std::is_base_of_v<Component, T>) {
+      return dynamic_cast<T*>(c) ? c : nullptr;
+    } else {
+      (void)c;
+      return nullptr;
+    }
+  }
+  static const TypeDesc* Desc() {
+    static const RefDesc ref{std::is_same_v<T, GameObject>  ? RefTarget::GameObject
+                             : std::is_same_v<T, Transform> ? RefTarget::Transform
+                                                            : RefTarget::Component,
+                             T::kTypeName, &Cast};
+    static const TypeDesc desc{FieldKind::ObjectRef, std::string("reference to ") + T::kTypeName,
+                               &detail::CopyValue<Ref<T>>, nullptr, &ref};
+    return &desc;
+  }
+};
+
+}  // namespace engine

@@ -1,0 +1,92 @@
+#pragma once
+
+#include <string_view>
+#include <vector>
+
+#include "engine/core/component.h"
+#include "engine/math/math.h"
+
+namespace engine {
+
+enum class Space { World, Self };
+
+// Where a scene object stands: its local position, rotation and scale relative to its parent, and
+// the hierarchy itself (parent, children in order). World values are derived and cached.
+class Transform final : public Component {
+  UC_COMPONENT(Transform, Component)
+
+public:
+  void Fields(FieldVisitor& v) override;
+
+  Vector3 localPosition() const { return localPosition_; }
+  Quaternion localRotation() const { return localRotation_; }
+  Vector3 localScale() const { return localScale_; }
+  void SetLocalPosition(Vector3 position);
+  void SetLocalRotation(Quaternion rotation);
+  void SetLocalScale(Vector3 scale);
+  Vector3 localEulerAngles() const;
+  void SetLocalEulerAngles(Vector3 degrees);
+
+  Vector3 position() const;
+  Quaternion rotation() const;
+  void SetPosition(Vector3 position);
+  void SetRotation(Quaternion rotation);
+  void SetPositionAndRotation(Vector3 position, Quaternion rotation);
+  Vector3 eulerAngles() const;
+  void SetEulerAngles(Vector3 degrees);
+  Vector3 lossyScale() const;
+
+  Vector3 forward() const;
+  Vector3 right() const;
+  Vector3 up() const;
+  // Turns the object so that its forward axis points along `direction` (world up kept).
+  void SetForward(Vector3 direction);
+
+  const Matrix4& localToWorldMatrix() const;
+  Matrix4 worldToLocalMatrix() const;
+  Vector3 TransformPoint(Vector3 point) const;
+  Vector3 InverseTransformPoint(Vector3 point) const;
+  Vector3 TransformDirection(Vector3 direction) const;         // rotation only
+  Vector3 InverseTransformDirection(Vector3 direction) const;
+  Vector3 TransformVector(Vector3 vector) const;               // rotation and scale
+
+  void Translate(Vector3 offset, Space space = Space::Self);
+  void Rotate(Vector3 eulerDegrees, Space space = Space::Self);
+  void Rotate(Vector3 axis, float degrees, Space space = Space::Self);
+  void RotateAround(Vector3 point, Vector3 axis, float degrees);
+  void LookAt(Vector3 worldPoint, Vector3 worldUp = math::kUp);
+  void LookAt(const Transform& target, Vector3 worldUp = math::kUp) { LookAt(target.position(), worldUp); }
+
+  Transform* parent() const { return parent_; }
+  // Re-parents; with worldPositionStays the object keeps its world position, rotation and scale.
+  void SetParent(Transform* parent, bool worldPositionStays = true);
+  Transform& root();
+  size_t childCount() const { return children_.size(); }
+  Transform* GetChild(size_t index) const { return children_.at(index); }
+  const std::vector<Transform*>& children() const { return children_; }
+  // A direct child by name, or a path of names separated by '/'.
+  Transform* Find(std::string_view name) const;
+  bool IsChildOf(const Transform& ancestor) const;
+  size_t GetSiblingIndex() const;
+
+  // Set whenever this transform or one of its ancestors moves; cleared by whoever watches it.
+  bool hasChanged = false;
+
+private:
+  friend class GameObject;
+  friend class World;
+
+  void MarkDirty();
+  void AttachChild(Transform* child, size_t index);
+  void DetachChild(Transform* child);
+
+  Vector3 localPosition_{0, 0, 0};
+  Quaternion localRotation_{1, 0, 0, 0};
+  Vector3 localScale_{1, 1, 1};
+  Transform* parent_ = nullptr;
+  std::vector<Transform*> children_;
+  mutable Matrix4 localToWorld_{1.0f};
+  mutable bool worldDirty_ = true;
+};
+
+}  // namespace engine

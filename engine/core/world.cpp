@@ -1,0 +1,425 @@
+#include "engine/core/world.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "engine/core/behaviour.h"
+#include "engine/core/clone.h"
+#include "engine/settings/settings_store.h"
+
+namespace engine {
+
+World::World(WorldOptions options)
+    : project_(std::move(options.project)),
+      scenes_(options.scenes),
+      settings_(options.settings ? std::move(options.settings) : SettingsStore::OpenInMemory()),
+      random_(options.seed ? *options.seed : Random::ClockSeed()),
+      routines_(time_) {
+  time_.SetFixedStepNs(project_.fixedStepNs);
+  time_.SetMaximumDeltaNs(project_.maximumDeltaNs);
+}
+
+World::~World() {
+  // Everything goes, kept-alive objects included; OnDestroy runs as for any removal.
+  for (GameObject* root : std::vector<GameObject*>(activeScene_.roots)) DestroyNow(*root);
+  for (GameObject* root : std::vector<GameObject*>(keptAlive_.roots)) DestroyNow(*root);
+  while (!objects_.empty()) DestroyNow(*objects_.back());
+  if (settings_) settings_->Commit();
+}
+
+// --- objects -----------------------------------------------------------------------------------
+
+GameObject* World::AdoptObject(std::unique_ptr<GameObject> object, Transform* parent) {
+  GameObject* raw = object.get();
+  raw->worldIndex_ = objects_.size();
+  objects_.push_back(std::move(object));
+  if (parent) {
+    raw->transform().parent_ = parent;
+    parent->AttachChild(&raw->transform(), parent->childCount());
+    raw->activeInHierarchy_ = parent->gameObject().activeInHierarchy_ && raw->activeSelf_;
+  } else {
+    AddRoot(*raw, activeScene_);
+  }
+  return raw;
+}
+
+GameObject* World::CreateObject(std::string name, Transform* parent) {
+  GameObject* object = AdoptObject(std::make_unique<GameObject>(this, std::move(name)), parent);
+  if (!building() && object->activeInHierarchy()) ActivateObject(*object);
+  return object;
+}
+
+GameObject* World::Instantiate(const GameObject& original, Transform* parent) {
+  BeginBuild();
+  GameObject* copy = CloneHierarchy(original, [this, parent](const std::string& name, GameObject* under) {
+    return AdoptObject(std::make_unique<GameObject>(this, name), under ? &under->transform() : parent);
+  });
+  EndBuild();
+  if (!building()) Wake(*copy);
+  return copy;
+}
+
+GameObject* World::Instantiate(const GameObject& original, Vector3 position, Quaternion rotation,
+                               Transform* parent) {
+  BeginBuild();
+  GameObject* copy = CloneHierarchy(original, [this, parent](const std::string& name, GameObject* under) {
+    return AdoptObject(std::make_unique<GameObject>(this, name), under ? &under->transform() : parent);
+  });
+  copy->transform().SetPositionAndRotation(position, rotation);
+  EndBuild();
+  if (!building()) Wake(*copy);
+  return copy;
+}
+
+void World::Destroy(GameObject& object) {
+  if (object.destroyMarked_ || object.world_ != this) return;
+  object.destroyMarked_ = true;
+  destroyQueue_.push_back(&object);
+}
+
+void World::Destroy(Component& component) {
+  if (component.destroyMarked_ || dynamic_cast<Transform*>(&component)) return;
+  component.destroyMarked_ = true;
+  componentDestroyQueue_.push_back(&component);
+}
+
+void World::DontDestroyOnLoad(GameObject& object) {
+  GameObject& root = object.transform().root().gameObject();
+  if (root.scene_ == &keptAlive_) return;
+  RemoveRoot(root);
+  AddRoot(root, keptAlive_);
+}
+
+void World::AddRoot(GameObject& object, Scene& scene) {
+  object.scene_ = &scene;
+  scene.roots.push_back(&object);
+}
+
+void World::RemoveRoot(GameObject& object) {
+  if (!object.scene_) return;
+  auto& roots = object.scene_->roots;
+  roots.erase(std::remove(roots.begin(), roots.end(), &object), roots.end());
+  object.scene_ = nullptr;
+}
+
+// --- lookups -----------------------------------------------------------------------------------
+
+namespace {
+bool VisitTree(GameObject& object, const std::function<bool(GameObject&)>& visit) {
+  if (!visit(object)) return false;
+  // Children may be re-parented by the visitor; walk a copy.
+  const std::vector<Transform*> children = object.transform().children();
+  for (Transform* child : children) {
+    if (!VisitTree(child->gameObject(), visit)) return false;
+  }
+  return true;
+}
+}  // namespace
+
+void World::VisitObjects(const std::function<bool(GameObject&)>& visit) const {
+  for (const Scene* scene : {&keptAlive_, &activeScene_}) {
+    const std::vector<GameObject*> roots = scene->roots;
+    for (GameObject* root : roots) {
+      if (!VisitTree(*root, visit)) return;
+    }
+  }
+}
+
+GameObject* World::Find(std::string_view name) const {
+  GameObject* found = nullptr;
+  if (name.find('/') != std::string_view::npos) {
+    // A path: the first part names a root object, the rest its descendants.
+    std::string_view first = name.substr(0, name.find('/'));
+    std::string_view rest = name.substr(name.find('/') + 1);
+    for (const Scene* scene : {&keptAlive_, &activeScene_}) {
+      for (GameObject* root : scene->roots) {
+        if (root->name() != first || !root->activeInHierarchy()) continue;
+        Transform* t = root->transform().Find(rest);
+        if (t && t->gameObject().activeInHierarchy()) return &t->gameObject();
+      }
+    }
+    return nullptr;
+  }
+  VisitObjects([&](GameObject& o) {
+    if (o.activeInHierarchy() && o.name() == name) found = &o;
+    return found == nullptr;
+  });
+  return found;
+}
+
+GameObject* World::FindWithTag(std::string_view tag) const {
+  GameObject* found = nullptr;
+  VisitObjects([&](GameObject& o) {
+    if (o.activeInHierarchy() && o.CompareTag(tag)) found = &o;
+    return found == nullptr;
+  });
+  return found;
+}
+
+void World::FindGameObjectsWithTag(std::string_view tag, std::vector<GameObject*>& out) const {
+  VisitObjects([&](GameObject& o) {
+    if (o.activeInHierarchy() && o.CompareTag(tag)) out.push_back(&o);
+    return true;
+  });
+}
+
+// --- lifecycle ---------------------------------------------------------------------------------
+
+void World::Wake(GameObject& root) {
+  std::vector<GameObject*> order;
+  VisitTree(root, [&](GameObject& o) {
+    order.push_back(&o);
+    return true;
+  });
+  std::vector<Ref<GameObject>> refs(order.begin(), order.end());
+  for (const Ref<GameObject>& ref : refs) {
+    GameObject* o = ref.get();
+    if (o && o->activeInHierarchy()) ActivateObject(*o);
+  }
+}
+
+void World::AwakeComponent(Component& component) {
+  if (component.awoken_) return;
+  component.awoken_ = true;
+  if (auto* behaviour = dynamic_cast<Behaviour*>(&component)) behaviours_.push_back(behaviour);
+  component.Awake();
+}
+
+void World::EnableComponent(Component& component) {
+  if (component.enableCalled_) return;
+  component.enableCalled_ = true;
+  component.OnEnable();
+  if (auto* behaviour = dynamic_cast<Behaviour*>(&component)) QueueStart(*behaviour);
+}
+
+void World::DisableComponent(Component& component) {
+  if (!component.enableCalled_) return;
+  component.enableCalled_ = false;
+  component.OnDisable();
+}
+
+void World::ActivateObject(GameObject& object) {
+  // Awake then OnEnable, component by component. Callbacks may add components (handled by the
+  // index loop), deactivate the object (checked each step) or destroy things (deferred).
+  Ref<GameObject> guard(&object);
+  for (size_t i = 0; i < object.components_.size(); ++i) {
+    if (!guard || !object.activeInHierarchy_) return;
+    Component& c = *object.components_[i];
+    if (c.destroyMarked_) continue;
+    AwakeComponent(c);
+    if (guard && object.activeInHierarchy_ && c.enabled_) EnableComponent(c);
+  }
+}
+
+void World::DeactivateObject(GameObject& object) {
+  for (size_t i = 0; i < object.components_.size(); ++i) {
+    if (object.activeInHierarchy_) return;
+    Component& c = *object.components_[i];
+    if (auto* behaviour = dynamic_cast<Behaviour*>(&c)) routines_.StopAll(*behaviour);
+    DisableComponent(c);
+  }
+}
+
+void World::QueueStart(Behaviour& behaviour) {
+  if (behaviour.started_ || behaviour.startQueued_) return;
+  behaviour.startQueued_ = true;
+  pendingStarts_.push_back(&behaviour);
+}
+
+void World::RunPendingStarts() {
+  // Starts may enable further behaviours; those start in the same pass.
+  for (size_t i = 0; i < pendingStarts_.size(); ++i) {
+    Behaviour* b = pendingStarts_[i];
+    if (!b) continue;
+    b->startQueued_ = false;
+    if (b->started_ || b->destroyMarked_ || !b->isActiveAndEnabled()) continue;
+    b->started_ = true;
+    b->Start();
+  }
+  pendingStarts_.clear();
+}
+
+template <class F>
+void World::ForEachBehaviour(F&& call) {
+  // Behaviours woken during the pass are appended and wait for their Start next pass.
+  const size_t count = behaviours_.size();
+  for (size_t i = 0; i < count && i < behaviours_.size(); ++i) {
+    Behaviour* b = behaviours_[i];
+    if (!b || !b->started_ || b->destroyMarked_ || b->gameObject_->destroyMarked_ || !b->isActiveAndEnabled()) continue;
+    call(*b);
+  }
+}
+
+// --- frame -------------------------------------------------------------------------------------
+
+void World::RunFixedSteps() {
+  const int64_t step = time_.fixedStepNs();
+  while (time_.fixedAccumulatorNs_ >= step) {
+    time_.fixedAccumulatorNs_ -= step;
+    time_.inFixedStep_ = true;
+    ForEachBehaviour([](Behaviour& b) { b.FixedUpdate(); });
+    for (auto& s : systems_) s->FixedStep(time_.fixedDeltaTime());
+    time_.inFixedStep_ = false;
+  }
+}
+
+void World::RunFrame(int64_t unscaledDeltaNs) {
+  if (unscaledDeltaNs < 0) unscaledDeltaNs = 0;
+  ++time_.frameCount_;
+  time_.unscaledDeltaNs_ = unscaledDeltaNs;
+  time_.unscaledTimeNs_ += unscaledDeltaNs;
+  const int64_t capped = std::min(unscaledDeltaNs, time_.maximumDeltaNs());
+  time_.deltaNs_ = static_cast<int64_t>(static_cast<double>(capped) * time_.timeScale() + 0.5);
+  time_.timeNs_ += time_.deltaNs_;
+  time_.fixedAccumulatorNs_ += time_.deltaNs_;
+
+  RunPendingStarts();
+  RunFixedSteps();
+  RunPendingStarts();
+  ForEachBehaviour([](Behaviour& b) { b.Update(); });
+  for (auto& s : systems_) s->FrameStep(time_.deltaTime());
+  routines_.ResumeDue();
+  ForEachBehaviour([](Behaviour& b) { b.LateUpdate(); });
+  for (auto& s : systems_) s->LateFrameStep();
+  ForEachBehaviour([](Behaviour& b) { b.OnInterfaceDraw(); });
+  if (renderHook) renderHook();
+
+  // End of frame.
+  settings_->Commit();
+  RemoveDestroyed();
+  if (requestedScene_) {
+    std::string name = std::move(*requestedScene_);
+    requestedScene_.reset();
+    LoadSceneNow(name);
+  }
+}
+
+void World::Quit() {
+  if (quitDone_) return;
+  quitDone_ = true;
+  quitRequested_ = true;
+  ForEachBehaviour([](Behaviour& b) { b.OnApplicationQuit(); });
+  settings_->Commit();
+}
+
+// --- destruction -------------------------------------------------------------------------------
+
+void World::RemoveDestroyed() {
+  // OnDestroy may destroy more; keep going until nothing is left marked.
+  while (!destroyQueue_.empty() || !componentDestroyQueue_.empty()) {
+    std::vector<Component*> components = std::move(componentDestroyQueue_);
+    componentDestroyQueue_.clear();
+    for (Component* c : components) {
+      if (!c->gameObject_->destroyMarked_) DestroyComponentNow(*c);
+    }
+    std::vector<GameObject*> objects = std::move(destroyQueue_);
+    destroyQueue_.clear();
+    std::vector<Ref<GameObject>> refs(objects.begin(), objects.end());
+    for (const Ref<GameObject>& ref : refs) {
+      if (GameObject* o = ref.get()) DestroyNow(*o);
+    }
+  }
+}
+
+void World::DestroyComponentNow(Component& component) {
+  GameObject& owner = *component.gameObject_;
+  if (auto* behaviour = dynamic_cast<Behaviour*>(&component)) {
+    routines_.StopAll(*behaviour);
+    std::replace(behaviours_.begin(), behaviours_.end(), behaviour, static_cast<Behaviour*>(nullptr));
+    std::replace(pendingStarts_.begin(), pendingStarts_.end(), behaviour, static_cast<Behaviour*>(nullptr));
+  }
+  DisableComponent(component);
+  if (component.awoken_) component.OnDestroy();
+  auto& list = owner.components_;
+  list.erase(std::remove_if(list.begin(), list.end(), [&](const auto& c) { return c.get() == &component; }),
+             list.end());
+  behaviours_.erase(std::remove(behaviours_.begin(), behaviours_.end(), nullptr), behaviours_.end());
+}
+
+void World::DestroyNow(GameObject& object) {
+  // The subtree goes with its root: callbacks first (parent before children), then the objects.
+  std::vector<GameObject*> subtree;
+  VisitTree(object, [&](GameObject& o) {
+    subtree.push_back(&o);
+    return true;
+  });
+  for (GameObject* o : subtree) {
+    o->destroyMarked_ = true;
+    for (auto& c : o->components_) {
+      if (auto* behaviour = dynamic_cast<Behaviour*>(c.get())) routines_.StopAll(*behaviour);
+      DisableComponent(*c);
+    }
+  }
+  for (GameObject* o : subtree) {
+    for (auto& c : o->components_) {
+      if (c->awoken_) c->OnDestroy();
+    }
+  }
+  if (Transform* parent = object.transform().parent()) {
+    parent->DetachChild(&object.transform());
+    object.transform().parent_ = nullptr;
+  } else {
+    RemoveRoot(object);
+  }
+  bool removedBehaviour = false;
+  for (GameObject* o : subtree) {
+    for (auto& c : o->components_) {
+      if (auto* behaviour = dynamic_cast<Behaviour*>(c.get())) {
+        std::replace(behaviours_.begin(), behaviours_.end(), behaviour, static_cast<Behaviour*>(nullptr));
+        std::replace(pendingStarts_.begin(), pendingStarts_.end(), behaviour, static_cast<Behaviour*>(nullptr));
+        removedBehaviour = true;
+      }
+    }
+  }
+  if (removedBehaviour) {
+    behaviours_.erase(std::remove(behaviours_.begin(), behaviours_.end(), nullptr), behaviours_.end());
+  }
+  // The whole subtree goes at once: unlink it first so no freed object is reached through a
+  // parent or child pointer.
+  for (GameObject* o : subtree) {
+    o->transform().children_.clear();
+    o->transform().parent_ = nullptr;
+  }
+  for (GameObject* o : subtree) {
+    size_t index = o->worldIndex_;
+    if (index >= objects_.size() || objects_[index].get() != o) continue;
+    std::unique_ptr<GameObject> owned = std::move(objects_[index]);
+    if (index != objects_.size() - 1) {
+      objects_[index] = std::move(objects_.back());
+      objects_[index]->worldIndex_ = index;
+    }
+    objects_.pop_back();
+  }
+}
+
+// --- scenes ------------------------------------------------------------------------------------
+
+bool World::LoadScene(std::string_view name) {
+  if (!scenes_ || !scenes_->HasScene(name)) {
+    std::fprintf(stderr, "no scene named \"%.*s\"\n", static_cast<int>(name.size()), name.data());
+    return false;
+  }
+  requestedScene_ = std::string(name);
+  return true;
+}
+
+bool World::LoadSceneNow(std::string_view name) {
+  lastLoadErrors_.clear();
+  if (!scenes_ || !scenes_->HasScene(name)) {
+    lastLoadErrors_.push_back({"", "", "no scene named \"" + std::string(name) + "\""});
+    return false;
+  }
+  for (GameObject* root : std::vector<GameObject*>(activeScene_.roots)) DestroyNow(*root);
+  RemoveDestroyed();
+  activeScene_.name = std::string(name);
+
+  BeginBuild();
+  scenes_->BuildScene(name, *this, lastLoadErrors_);
+  EndBuild();
+  for (GameObject* root : std::vector<GameObject*>(activeScene_.roots)) Wake(*root);
+  for (auto& s : systems_) s->SceneLoaded(activeScene_);
+  sceneLoaded.Invoke(activeScene_);
+  return lastLoadErrors_.empty();
+}
+
+}  // namespace engine

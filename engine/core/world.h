@@ -1,0 +1,215 @@
+#pragma once
+
+// The world: every live scene object, the loaded scene and the objects kept alive across loads,
+// game time, the shared random source, the stored settings and the frame loop.
+//
+// One frame, in order:
+//   pending Starts → fixed steps (0..n of 0.02 s game time: FixedUpdate, then each system's fixed
+//   step, where physics steps and reports contacts) → pending Starts → Update → systems' frame step
+//   (navigation agents, animation) → routines → LateUpdate → interface pass → render hook →
+//   end of frame: stored-settings commit, destroyed objects removed, a requested scene load.
+//
+// Creation of objects (a scene load or a clone) runs Awake, then OnEnable, object by object in
+// hierarchy order; a scene load then raises sceneLoaded, and Start runs just before each
+// behaviour's first Update.
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/event.h"
+#include "engine/core/game_object.h"
+#include "engine/core/project_settings.h"
+#include "engine/core/time.h"
+#include "engine/random/random.h"
+#include "engine/routines/routine_runner.h"
+#include "engine/settings/settings_store.h"
+
+namespace engine {
+
+class Behaviour;
+
+struct Scene {
+  std::string name;
+  std::vector<GameObject*> roots;
+  bool keptAlive = false;
+};
+
+// A problem found in content, as the loader and the validator report it:
+// "content/scenes/floor.json: Rooms/Room3/Area.minimumWaves: expected an integer, got "two"".
+struct ContentError {
+  std::string file;     // relative to the content folder's parent, e.g. "content/scenes/floor.json"
+  std::string where;    // object path, component and field; empty for file-level problems
+  std::string message;
+  int line = 0;         // for JSON syntax errors
+  std::string ToString() const;
+};
+
+// Where scenes come from: the content library, or a test.
+class SceneSource {
+public:
+  virtual ~SceneSource() = default;
+  virtual bool HasScene(std::string_view name) const = 0;
+  // Creates the scene's objects in `world` as roots of its loading scene, without running any
+  // lifecycle; the world wakes them afterwards. Problems go to `errors`.
+  virtual void BuildScene(std::string_view name, World& world, std::vector<ContentError>& errors) = 0;
+};
+
+// Engine layers that take part in the frame (physics, navigation, animation, audio).
+class WorldSystem {
+public:
+  virtual ~WorldSystem() = default;
+  virtual void FixedStep(float /*dt*/) {}       // after every FixedUpdate pass
+  virtual void FrameStep(float /*dt*/) {}       // after Update, before routines
+  virtual void LateFrameStep() {}               // after LateUpdate
+  virtual void SceneLoaded(const Scene& /*scene*/) {}  // after a scene's objects are awake, before sceneLoaded
+};
+
+struct WorldOptions {
+  std::optional<uint64_t> seed;             // clock-seeded when absent
+  SceneSource* scenes = nullptr;            // not owned
+  ProjectSettings project;
+  std::unique_ptr<SettingsStore> settings;  // an in-memory store when absent
+};
+
+class World {
+public:
+  explicit World(WorldOptions options = {});
+  World(const World&) = delete;
+  World& operator=(const World&) = delete;
+  ~World();
+
+  // --- objects -------------------------------------------------------------------------------
+  // A new, active, empty object at the root of the loaded scene (or under `parent`).
+  GameObject* CreateObject(std::string name, Transform* parent = nullptr);
+  // Clones an object or template with its whole hierarchy. References that point inside the
+  // copied hierarchy are remapped to the copy; all others are kept. The clone keeps its
+  // original's name and is woken (Awake, OnEnable) before this returns.
+  GameObject* Instantiate(const GameObject& original, Transform* parent = nullptr);
+  GameObject* Instantiate(const GameObject& original, Vector3 position, Quaternion rotation,
+                          Transform* parent = nullptr);
+  // Marks for removal at the end of the frame, after OnDisable and OnDestroy.
+  void Destroy(GameObject& object);
+  void Destroy(Component& component);
+  // Keeps the object's root alive across scene loads.
+  void DontDestroyOnLoad(GameObject& object);
+
+  // --- lookups (active objects only; kept-alive objects first, then the loaded scene, each in
+  // hierarchy order: depth first, parent before children, children in order) -----------------
+  GameObject* Find(std::string_view name) const;  // a name, or a path "Canvas/Panel"
+  GameObject* FindWithTag(std::string_view tag) const;
+  void FindGameObjectsWithTag(std::string_view tag, std::vector<GameObject*>& out) const;
+  template <class T>
+  T* FindObjectOfType(bool includeInactive = false) const {
+    T* found = nullptr;
+    VisitObjects([&](GameObject& o) {
+      if (!includeInactive && !o.activeInHierarchy()) return true;
+      found = o.GetComponent<T>();
+      return found == nullptr;
+    });
+    return found;
+  }
+  // Every object in lookup order, inactive ones included; stop by returning false.
+  void VisitObjects(const std::function<bool(GameObject&)>& visit) const;
+  size_t objectCount() const { return objects_.size(); }
+
+  // --- scenes --------------------------------------------------------------------------------
+  // Loads at the end of this frame. False if no such scene exists.
+  bool LoadScene(std::string_view name);
+  // Loads now: destroys every object that is not kept alive, builds the new scene, wakes its
+  // objects and raises sceneLoaded. False (with the problems in lastLoadErrors) on bad content.
+  bool LoadSceneNow(std::string_view name);
+  const Scene& activeScene() const { return activeScene_; }
+  const Scene& keptAliveScene() const { return keptAlive_; }
+  const std::vector<ContentError>& lastLoadErrors() const { return lastLoadErrors_; }
+  Event<const Scene&> sceneLoaded;
+
+  // --- frame ---------------------------------------------------------------------------------
+  // One frame of `unscaledDeltaNs` real time.
+  void RunFrame(int64_t unscaledDeltaNs);
+  // Calls OnApplicationQuit on every live behaviour and commits the stored settings.
+  void Quit();
+  bool quitRequested() const { return quitRequested_; }
+  void RequestQuit() { quitRequested_ = true; }
+  std::function<void()> renderHook;  // the renderer draws here; headless runs leave it empty
+
+  Time& time() { return time_; }
+  const Time& time() const { return time_; }
+  Random& random() { return random_; }
+  SettingsStore& settings() { return *settings_; }
+  const ProjectSettings& project() const { return project_; }
+  RoutineRunner& routines() { return routines_; }
+
+  template <class T>
+  T* AddSystem(std::unique_ptr<T> system) {
+    T* raw = system.get();
+    systems_.push_back(std::move(system));
+    return raw;
+  }
+  template <class T>
+  T* system() const {
+    for (const auto& s : systems_) {
+      if (auto* t = dynamic_cast<T*>(s.get())) return t;
+    }
+    return nullptr;
+  }
+
+  // --- used by the engine's own parts ------------------------------------------------------------
+  // While building, new objects and components are not woken; EndBuild wakes nothing either:
+  // the builder calls Wake on the roots it made.
+  void BeginBuild() { ++building_; }
+  void EndBuild() { --building_; }
+  bool building() const { return building_ > 0; }
+  void Wake(GameObject& root);
+  GameObject* AdoptObject(std::unique_ptr<GameObject> object, Transform* parent);
+
+private:
+  friend class GameObject;
+  friend class Component;
+  friend class Transform;
+  friend class Behaviour;
+
+  void ActivateObject(GameObject& object);
+  void DeactivateObject(GameObject& object);
+  void EnableComponent(Component& component);
+  void DisableComponent(Component& component);
+  void AwakeComponent(Component& component);
+  void QueueStart(Behaviour& behaviour);
+  void RunPendingStarts();
+  void RunFixedSteps();
+  template <class F>
+  void ForEachBehaviour(F&& call);
+  void RemoveDestroyed();
+  void DestroyNow(GameObject& object);
+  void DestroyComponentNow(Component& component);
+  void SetRootScene(GameObject& object, Scene* scene);
+  void RemoveRoot(GameObject& object);
+  void AddRoot(GameObject& object, Scene& scene);
+
+  ProjectSettings project_;
+  SceneSource* scenes_;
+  std::unique_ptr<SettingsStore> settings_;
+  Time time_;
+  Random random_;
+  RoutineRunner routines_;
+  std::vector<std::unique_ptr<WorldSystem>> systems_;
+
+  std::vector<std::unique_ptr<GameObject>> objects_;
+  Scene keptAlive_{"DontDestroyOnLoad", {}, true};
+  Scene activeScene_;
+  std::vector<Behaviour*> behaviours_;      // woken behaviours, in the order they woke
+  std::vector<Behaviour*> pendingStarts_;
+  std::vector<GameObject*> destroyQueue_;
+  std::vector<Component*> componentDestroyQueue_;
+  std::optional<std::string> requestedScene_;
+  std::vector<ContentError> lastLoadErrors_;
+  int building_ = 0;
+  bool quitRequested_ = false;
+  bool quitDone_ = false;
+};
+
+}  // namespace engine

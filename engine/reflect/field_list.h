@@ -1,0 +1,24 @@
+#pragma once
+
+#include <vector>
+
+#include "engine/reflect/field_visitor.h"
+
+namespace engine {
+
+class Asset;
+class Component;
+
+struct FieldEntry {
+  const char* name;
+  const TypeDesc* type;
+  void* value;
+  unsigned flags;
+};
+
+// The declared fields of a component, asset or record, in declaration order.
+std::vector<FieldEntry> ListFields(Component& component);
+std::vector<FieldEntry> ListFields(Asset& asset);
+std::vector<FieldEntry> ListRecordFields(const TypeDesc& record, void* value);
+
+}  // namespace engine

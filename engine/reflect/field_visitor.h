@@ -1,0 +1,113 @@
+#pragma once
+
+// Each component, data asset and plain record declares its fields and its operations once:
+//
+//   void Fields(FieldVisitor& v) override {
+//     Behaviour::Fields(v);
+//     v("speed", speed);              // set by content, cloned, hashed
+//     v.State("timer", timer);        // run-time state: cloned and hashed, never set by content
+//     v.Op<&SlidingDoor::Open>("Open"); // callable by name: messages, animation events, buttons
+//   }
+//
+// The content loader, the cloner, the state hash and the named-operation lookup are all visitors.
+
+#include <string>
+#include <type_traits>
+
+#include "engine/reflect/type_desc.h"
+
+namespace engine {
+
+enum FieldFlags : unsigned {
+  kFieldContent = 0,
+  kFieldState = 1u << 0,  // run-time state; content may not set it
+};
+
+// The optional argument of an operation called by name (a button's bound argument, say).
+struct OperationArg {
+  enum class Kind { None, Int, Float, Bool, Text };
+  Kind kind = Kind::None;
+  int intValue = 0;
+  float floatValue = 0;
+  bool boolValue = false;
+  std::string textValue;
+
+  static OperationArg Int(int v) { OperationArg a; a.kind = Kind::Int; a.intValue = v; return a; }
+  static OperationArg Float(float v) { OperationArg a; a.kind = Kind::Float; a.floatValue = v; return a; }
+  static OperationArg Bool(bool v) { OperationArg a; a.kind = Kind::Bool; a.boolValue = v; return a; }
+  static OperationArg Text(std::string v) { OperationArg a; a.kind = Kind::Text; a.textValue = std::move(v); return a; }
+};
+
+const char* OperationArgKindName(OperationArg::Kind kind);
+// The argument as an operation taking `wanted` receives it: an int passes for a float; anything
+// else must match. False when it cannot be given.
+bool ConvertOperationArg(const OperationArg& given, OperationArg::Kind wanted, OperationArg& out);
+
+struct OperationDesc {
+  OperationArg::Kind argKind;
+  void (*invoke)(Component& target, const OperationArg& arg);
+};
+
+namespace detail {
+template <class M>
+struct MethodTraits;
+template <class C>
+struct MethodTraits<void (C::*)()> {
+  using Class = C;
+  static constexpr OperationArg::Kind kind = OperationArg::Kind::None;
+};
+template <class C, class A>
+struct MethodTraits<void (C::*)(A)> {
+  using Class = C;
+  using Arg = std::remove_cvref_t<A>;
+  static constexpr OperationArg::Kind kind =
+      std::is_same_v<Arg, int>           ? OperationArg::Kind::Int
+      : std::is_same_v<Arg, float>       ? OperationArg::Kind::Float
+      : std::is_same_v<Arg, bool>        ? OperationArg::Kind::Bool
+      : std::is_same_v<Arg, std::string> ? OperationArg::Kind::Text
+                                         : OperationArg::Kind::None;
+  static_assert(kind != OperationArg::Kind::None, "an operation's argument is an int, float, bool or text");
+};
+
+template <auto Method>
+void InvokeOperation(Component& target, const OperationArg& arg) {
+  using Traits = MethodTraits<decltype(Method)>;
+  auto& self = static_cast<typename Traits::Class&>(target);
+  if constexpr (Traits::kind == OperationArg::Kind::None) {
+    (void)arg;
+    (self.*Method)();
+  } else if constexpr (Traits::kind == OperationArg::Kind::Int) {
+    (self.*Method)(arg.intValue);
+  } else if constexpr (Traits::kind == OperationArg::Kind::Float) {
+    (self.*Method)(arg.floatValue);
+  } else if constexpr (Traits::kind == OperationArg::Kind::Bool) {
+    (self.*Method)(arg.boolValue);
+  } else {
+    (self.*Method)(arg.textValue);
+  }
+}
+}  // namespace detail
+
+class FieldVisitor {
+public:
+  virtual ~FieldVisitor() = default;
+
+  template <class T>
+  void operator()(const char* name, T& value) {
+    Visit(name, FieldTraits<T>::Desc(), &value, kFieldContent);
+  }
+  template <class T>
+  void State(const char* name, T& value) {
+    Visit(name, FieldTraits<T>::Desc(), &value, kFieldState);
+  }
+  template <auto Method>
+  void Op(const char* name) {
+    static const OperationDesc desc{detail::MethodTraits<decltype(Method)>::kind, &detail::InvokeOperation<Method>};
+    VisitOperation(name, desc);
+  }
+
+  virtual void Visit(const char* name, const TypeDesc* type, void* value, unsigned flags) = 0;
+  virtual void VisitOperation(const char* /*name*/, const OperationDesc& /*op*/) {}
+};
+
+}  // namespace engine

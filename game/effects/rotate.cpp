@@ -1,0 +1,18 @@
+#include "game/effects/rotate.h"
+
+#include "engine/core/world.h"
+
+namespace game {
+
+void Rotate::Fields(engine::FieldVisitor& v) {
+  Behaviour::Fields(v);
+  v("Target", Target);
+  v("RotationFactor", RotationFactor);
+}
+
+void Rotate::LateUpdate() {
+  if (!Target) return;
+  transform().RotateAround(Target->position(), engine::math::kUp, RotationFactor * world()->time().deltaTime());
+}
+
+}  // namespace game
