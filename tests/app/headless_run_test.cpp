@@ -1,0 +1,77 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <regex>
+
+#include "run_process.h"
+
+namespace {
+
+using testing_support::ProcessResult;
+using testing_support::RunProcess;
+
+const std::string kGame = UC_BINARY_DIR "/app/undercroft";
+
+class HeadlessRunTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    dataDir = std::filesystem::temp_directory_path() /
+              ("undercroft-headless-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    std::filesystem::remove_all(dataDir);
+  }
+  void TearDown() override { std::filesystem::remove_all(dataDir); }
+
+  ProcessResult Run(std::vector<std::string> args) {
+    args.push_back("--data-dir");
+    args.push_back(dataDir.string());
+    return RunProcess(kGame, args, {"DISPLAY=", "WAYLAND_DISPLAY="});
+  }
+  static std::string Hash(const ProcessResult& run) {
+    std::smatch match;
+    return std::regex_search(run.output, match, std::regex("state hash: ([0-9a-f]{16})")) ? match[1].str() : "";
+  }
+
+  std::filesystem::path dataDir;
+};
+
+TEST_F(HeadlessRunTest, TheSameSeedReplaysToTheSameState) {
+  ProcessResult first = Run({"--headless", "--frames", "120", "--seed", "7"});
+  ProcessResult second = Run({"--headless", "--frames", "120", "--seed", "7"});
+  ASSERT_EQ(first.exitCode, 0) << first.output;
+  ASSERT_EQ(second.exitCode, 0) << second.output;
+  EXPECT_NE(first.output.find("SpawnRoom"), std::string::npos) << first.output;
+  EXPECT_NE(first.output.find("ran 120 frames"), std::string::npos) << first.output;
+  ASSERT_FALSE(Hash(first).empty()) << first.output;
+  EXPECT_EQ(Hash(first), Hash(second));
+
+  ProcessResult otherSeed = Run({"--headless", "--frames", "120", "--seed", "8"});
+  ASSERT_EQ(otherSeed.exitCode, 0) << otherSeed.output;
+  EXPECT_NE(Hash(otherSeed), Hash(first)) << "the spawn room draws random numbers, so the seed shows";
+}
+
+TEST_F(HeadlessRunTest, WithoutADisplayItSaysSoAndRunsTheBoundedDemo) {
+  ProcessResult run = Run({"--seed", "1"});
+  ASSERT_EQ(run.exitCode, 0) << run.output;
+  EXPECT_NE(run.output.find("no display"), std::string::npos) << run.output;
+  EXPECT_NE(run.output.find("ran 600 frames"), std::string::npos) << run.output;
+  EXPECT_FALSE(Hash(run).empty());
+}
+
+TEST_F(HeadlessRunTest, BadFlagsGetAClearMessageAndANonZeroExit) {
+  struct Case {
+    std::vector<std::string> args;
+    const char* expected;
+  };
+  for (const Case& c : std::vector<Case>{{{"--frames", "ten"}, "--frames expects a whole number above 0, got \"ten\""},
+                                         {{"--frames", "0"}, "--frames expects a whole number above 0"},
+                                         {{"--seed"}, "--seed needs a number"},
+                                         {{"--speed", "2"}, "unknown flag \"--speed\""},
+                                         {{"--scene", "Nowhere", "--headless"}, "no scene named \"Nowhere\""},
+                                         {{"--windowed", "--fullscreen"}, "cannot both be given"}}) {
+    ProcessResult run = Run(c.args);
+    EXPECT_NE(run.exitCode, 0) << c.expected;
+    EXPECT_NE(run.output.find(c.expected), std::string::npos) << run.output;
+  }
+}
+
+}  // namespace
