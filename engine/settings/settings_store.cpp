@@ -1,0 +1,361 @@
+#include "engine/settings/settings_store.h"
+
+#include <sqlite3.h>
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cfloat>
+#include <climits>
+#include <cmath>
+#include <ctime>
+#include <system_error>
+
+namespace engine {
+namespace {
+
+namespace fs = std::filesystem;
+
+// No schema text is ever built from keys or values: they are always bound as parameters.
+constexpr const char* kSchema =
+    "CREATE TABLE IF NOT EXISTS settings("
+    "key TEXT PRIMARY KEY NOT NULL, kind TEXT NOT NULL, value) WITHOUT ROWID";
+constexpr const char* kSelect = "SELECT key, kind, value FROM settings";
+constexpr const char* kUpsert =
+    "INSERT INTO settings(key, kind, value) VALUES(?1, ?2, ?3) "
+    "ON CONFLICT(key) DO UPDATE SET kind = excluded.kind, value = excluded.value";
+constexpr const char* kDelete = "DELETE FROM settings WHERE key = ?1";
+
+// Adds one line to the notice. SQLite's reports and edited keys may hold line breaks: flattened, so
+// each finding stays one line.
+void Say(std::string* notice, std::string line) {
+  if (notice == nullptr) return;
+  for (char& c : line) {
+    if (static_cast<unsigned char>(c) < 0x20) c = ' ';
+  }
+  if (!notice->empty()) *notice += '\n';
+  *notice += line;
+}
+
+std::string_view ColumnText(sqlite3_stmt* row, int column) {
+  // sqlite3_column_bytes must come after sqlite3_column_text to give the length of that text.
+  const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(row, column));
+  const int bytes = sqlite3_column_bytes(row, column);
+  return text == nullptr ? std::string_view{} : std::string_view(text, static_cast<size_t>(bytes));
+}
+
+// Makes every missing folder of `dir` with mode 0700 (the settings are the player's alone). mkdir is
+// used rather than create_directories so that no folder ever exists with wider permissions.
+bool CreateFolder(const fs::path& dir, std::string& problem) {
+  std::error_code ec;
+  if (dir.empty() || fs::is_directory(dir, ec)) return true;
+  const fs::path parent = dir.parent_path();
+  if (parent != dir && !CreateFolder(parent, problem)) return false;
+  if (::mkdir(dir.c_str(), 0700) != 0 && errno != EEXIST) {
+    problem = std::error_code(errno, std::generic_category()).message();
+    return false;
+  }
+  return true;
+}
+
+std::string UtcStamp() {
+  const std::time_t now = std::time(nullptr);
+  std::tm utc{};
+  gmtime_r(&now, &utc);
+  char text[32];
+  std::strftime(text, sizeof text, "%Y%m%d-%H%M%S", &utc);
+  return text;
+}
+
+// Moves the damaged database and its WAL files to "<file>.damaged-<stamp>" (+ "-wal", "-shm", the
+// names SQLite itself would look for, so the copy can still be opened for a look).
+bool MoveAside(const fs::path& file, fs::path& moved, std::string& problem) {
+  std::error_code ec;
+  const std::string base = file.string() + ".damaged-" + UtcStamp();
+  moved = base;
+  for (int n = 2; fs::exists(moved, ec) || fs::exists(moved.string() + "-wal", ec); ++n) {
+    moved = base + "-" + std::to_string(n);
+  }
+  fs::rename(file, moved, ec);
+  if (ec) {
+    problem = ec.message();
+    return false;
+  }
+  for (const char* suffix : {"-wal", "-shm"}) {
+    const fs::path side = file.string() + suffix;
+    if (!fs::exists(side, ec)) continue;
+    fs::rename(side, moved.string() + suffix, ec);
+    // A WAL left beside the fresh database could be replayed into it: remove it if it will not move.
+    if (ec && !fs::remove(side, ec)) {
+      problem = "cannot remove " + side.string();
+      return false;
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
+void SettingsStore::StatementDeleter::operator()(sqlite3_stmt* statement) const {
+  sqlite3_finalize(statement);
+}
+
+std::unique_ptr<SettingsStore> SettingsStore::OpenInMemory() {
+  return std::unique_ptr<SettingsStore>(new SettingsStore());
+}
+
+std::unique_ptr<SettingsStore> SettingsStore::Open(const fs::path& file, std::string* notice) {
+  if (notice != nullptr) notice->clear();
+  const std::string where = "\"" + file.string() + "\"";
+  const std::string inMemory = "; the game runs with default settings and saves nothing this session.";
+
+  std::string problem;
+  if (!CreateFolder(file.parent_path(), problem)) {
+    Say(notice, "Cannot create the settings folder \"" + file.parent_path().string() + "\" (" +
+                    problem + ")" + inMemory);
+    return OpenInMemory();
+  }
+
+  auto store = std::unique_ptr<SettingsStore>(new SettingsStore());
+  std::string notes;
+  Attempt attempt = store->Attach(file, problem, notes);
+  if (attempt == Attempt::kDamaged) {
+    store->Detach();
+    notes.clear();  // rows of the damaged file are gone with it
+    fs::path moved;
+    std::string moveProblem;
+    if (!MoveAside(file, moved, moveProblem)) {
+      Say(notice, "The settings file " + where + " is damaged (" + problem +
+                      ") and cannot be moved aside (" + moveProblem + ")" + inMemory);
+      return OpenInMemory();
+    }
+    Say(notice, "The settings file " + where + " is damaged (" + problem + "); it was moved to \"" +
+                    moved.string() + "\" and the game starts from default settings.");
+    attempt = store->Attach(file, problem, notes);
+  }
+  if (attempt != Attempt::kOpened) {
+    Say(notice, "Cannot open the settings file " + where + " (" + problem + ")" + inMemory);
+    return OpenInMemory();
+  }
+  if (!notes.empty()) Say(notice, notes);
+  store->file_ = file;
+  return store;
+}
+
+SettingsStore::Attempt SettingsStore::Attach(const fs::path& file, std::string& problem,
+                                             std::string& notes) {
+  // Not a database or failing the integrity check means damaged; anything else (no permission, a
+  // folder in the way, a full disk) means this file cannot be used now, but is left alone.
+  auto fail = [&](int rc) {
+    problem = db_ != nullptr ? sqlite3_errmsg(db_) : sqlite3_errstr(rc);
+    const int primary = rc & 0xff;
+    return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT ? Attempt::kDamaged
+                                                                 : Attempt::kUnusable;
+  };
+
+  int rc = sqlite3_open_v2(file.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+  if (rc != SQLITE_OK) return fail(rc);
+  // SQLite quietly opens a write-protected file read-only; every commit would then fail.
+  if (sqlite3_db_readonly(db_, "main") == 1) {
+    problem = "the file is read-only";
+    return Attempt::kUnusable;
+  }
+  // The file is untrusted input: no writes to the schema by SQL, no functions run from the schema.
+  sqlite3_db_config(db_, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
+  sqlite3_db_config(db_, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
+  sqlite3_busy_timeout(db_, 2000);  // another copy of the game may hold the lock for a moment
+
+  {
+    Statement check;
+    if ((rc = Prepare("PRAGMA integrity_check(1)", check)) != SQLITE_OK) return fail(rc);
+    rc = sqlite3_step(check.get());
+    if (rc != SQLITE_ROW) return fail(rc);
+    const std::string_view verdict = ColumnText(check.get(), 0);
+    if (verdict != "ok") {
+      problem = "integrity check: " + std::string(verdict);
+      return Attempt::kDamaged;
+    }
+  }
+  {
+    Statement journal;
+    if ((rc = Prepare("PRAGMA journal_mode=WAL", journal)) != SQLITE_OK) return fail(rc);
+    rc = sqlite3_step(journal.get());
+    if (rc != SQLITE_ROW) return fail(rc);
+    if (ColumnText(journal.get(), 0) != "wal") {
+      problem = "cannot use a write-ahead log; the folder must be writable";
+      return Attempt::kUnusable;
+    }
+  }
+  // FULL: each commit is on disk when Commit() returns, not only when the next checkpoint runs.
+  if ((rc = Exec("PRAGMA synchronous=FULL")) != SQLITE_OK) return fail(rc);
+  if ((rc = Exec(kSchema)) != SQLITE_OK) return fail(rc);
+
+  // The schema is read by now, so a plain SQL error here means a "settings" table of another shape:
+  // the file is not ours to use.
+  Statement select;
+  if ((rc = Prepare(kSelect, select)) != SQLITE_OK || (rc = Prepare(kUpsert, upsert_)) != SQLITE_OK ||
+      (rc = Prepare(kDelete, delete_)) != SQLITE_OK) {
+    if (rc != SQLITE_ERROR) return fail(rc);
+    problem = std::string("not a settings database: ") + sqlite3_errmsg(db_);
+    return Attempt::kDamaged;
+  }
+  int skipped = 0;
+  std::string firstSkipped;
+  while ((rc = sqlite3_step(select.get())) == SQLITE_ROW) {
+    const bool textKey = sqlite3_column_type(select.get(), 0) == SQLITE_TEXT;
+    std::optional<Value> value = ReadValue(select.get());
+    if (!textKey || !value) {
+      if (skipped++ == 0) firstSkipped = ColumnText(select.get(), 0);
+      continue;
+    }
+    values_.insert_or_assign(std::string(ColumnText(select.get(), 0)), std::move(*value));
+  }
+  if (rc != SQLITE_DONE) return fail(rc);
+  if (skipped > 0) {
+    notes = "Skipped " + std::to_string(skipped) +
+            " stored setting(s) with an unknown kind or a value of the wrong type (first: \"" +
+            firstSkipped + "\") in \"" + file.string() + "\"; they read as their defaults.";
+  }
+  return Attempt::kOpened;
+}
+
+std::optional<SettingsStore::Value> SettingsStore::ReadValue(sqlite3_stmt* row) {
+  const int type = sqlite3_column_type(row, 2);  // before any conversion by the column getters
+  const std::string_view kind = ColumnText(row, 1);
+  if (kind == "int" && type == SQLITE_INTEGER) {
+    const sqlite3_int64 value = sqlite3_column_int64(row, 2);
+    if (value >= INT_MIN && value <= INT_MAX) {
+      return std::optional<Value>(std::in_place, static_cast<int>(value));
+    }
+  } else if (kind == "float" && type == SQLITE_FLOAT) {
+    // A double beyond float's range would make the conversion undefined.
+    const double value = sqlite3_column_double(row, 2);
+    if (std::isinf(value) || std::fabs(value) <= FLT_MAX) {
+      return std::optional<Value>(std::in_place, static_cast<float>(value));
+    }
+  } else if (kind == "text" && type == SQLITE_TEXT) {
+    return std::optional<Value>(std::in_place, std::string(ColumnText(row, 2)));
+  }
+  return std::nullopt;
+}
+
+void SettingsStore::Detach() {
+  upsert_.reset();
+  delete_.reset();
+  sqlite3_close_v2(db_);  // accepts null
+  db_ = nullptr;
+  values_.clear();
+}
+
+SettingsStore::~SettingsStore() {
+  Commit();  // nothing more can be done about a failure on the way out
+  Detach();
+}
+
+int SettingsStore::Prepare(const char* sql, Statement& statement) {
+  sqlite3_stmt* raw = nullptr;
+  const int rc = sqlite3_prepare_v2(db_, sql, -1, &raw, nullptr);
+  statement.reset(raw);
+  return rc;
+}
+
+int SettingsStore::Exec(const char* sql) { return sqlite3_exec(db_, sql, nullptr, nullptr, nullptr); }
+
+template <typename T>
+const T* SettingsStore::Find(std::string_view key) const {
+  const auto it = values_.find(key);
+  return it == values_.end() ? nullptr : std::get_if<T>(&it->second);
+}
+
+int SettingsStore::GetInt(std::string_view key, int defaultValue) const {
+  const int* value = Find<int>(key);
+  return value != nullptr ? *value : defaultValue;
+}
+
+float SettingsStore::GetFloat(std::string_view key, float defaultValue) const {
+  const float* value = Find<float>(key);
+  return value != nullptr ? *value : defaultValue;
+}
+
+std::string SettingsStore::GetString(std::string_view key, std::string_view defaultValue) const {
+  const std::string* value = Find<std::string>(key);
+  return value != nullptr ? *value : std::string(defaultValue);
+}
+
+void SettingsStore::Set(std::string_view key, Value value) {
+  values_.insert_or_assign(std::string(key), value);
+  pending_.insert_or_assign(std::string(key), std::move(value));
+}
+
+void SettingsStore::SetInt(std::string_view key, int value) { Set(key, value); }
+
+void SettingsStore::SetFloat(std::string_view key, float value) {
+  if (!std::isnan(value)) Set(key, value);
+}
+
+void SettingsStore::SetString(std::string_view key, std::string_view value) {
+  Set(key, std::string(value));
+}
+
+bool SettingsStore::HasKey(std::string_view key) const { return values_.find(key) != values_.end(); }
+
+void SettingsStore::DeleteKey(std::string_view key) {
+  if (const auto it = values_.find(key); it != values_.end()) values_.erase(it);
+  // Also deletes a row that was skipped at load (an unreadable one), so it is never seen again.
+  pending_.insert_or_assign(std::string(key), std::nullopt);
+}
+
+void SettingsStore::DeleteAll() {
+  values_.clear();
+  pending_.clear();
+  deleteAllPending_ = true;
+}
+
+bool SettingsStore::hasPendingWrites() const { return deleteAllPending_ || !pending_.empty(); }
+
+const fs::path& SettingsStore::file() const { return file_; }
+
+bool SettingsStore::Write(const std::string& key, const std::optional<Value>& value) {
+  sqlite3_stmt* statement = value ? upsert_.get() : delete_.get();
+  // std::string::data() is never null, so an empty text is stored as '' and not as NULL. The
+  // bindings are static: the strings outlive the step, and clear_bindings drops the pointers after.
+  sqlite3_bind_text64(statement, 1, key.data(), key.size(), SQLITE_STATIC, SQLITE_UTF8);
+  if (value) {
+    if (const int* i = std::get_if<int>(&*value)) {
+      sqlite3_bind_text(statement, 2, "int", -1, SQLITE_STATIC);
+      sqlite3_bind_int(statement, 3, *i);
+    } else if (const float* f = std::get_if<float>(&*value)) {
+      sqlite3_bind_text(statement, 2, "float", -1, SQLITE_STATIC);
+      sqlite3_bind_double(statement, 3, *f);  // exact: every float is a double
+    } else {
+      const std::string& text = std::get<std::string>(*value);
+      sqlite3_bind_text(statement, 2, "text", -1, SQLITE_STATIC);
+      sqlite3_bind_text64(statement, 3, text.data(), text.size(), SQLITE_STATIC, SQLITE_UTF8);
+    }
+  }
+  const int rc = sqlite3_step(statement);
+  sqlite3_reset(statement);
+  sqlite3_clear_bindings(statement);
+  return rc == SQLITE_DONE;
+}
+
+bool SettingsStore::Commit() {
+  if (!hasPendingWrites()) return true;
+  if (db_ != nullptr) {
+    // IMMEDIATE takes the write lock now, so the transaction cannot fail half-way for want of it.
+    bool ok = Exec("BEGIN IMMEDIATE") == SQLITE_OK;
+    if (!ok) return false;
+    if (deleteAllPending_) ok = Exec("DELETE FROM settings") == SQLITE_OK;
+    for (auto it = pending_.begin(); ok && it != pending_.end(); ++it) ok = Write(it->first, it->second);
+    if (ok) ok = Exec("COMMIT") == SQLITE_OK;
+    if (!ok) {
+      // A failed COMMIT may leave the transaction open (a busy lock): end it, keep the writes.
+      if (sqlite3_get_autocommit(db_) == 0) Exec("ROLLBACK");
+      return false;
+    }
+  }
+  pending_.clear();
+  deleteAllPending_ = false;
+  return true;
+}
+
+}  // namespace engine
