@@ -5,6 +5,7 @@
 #include "game/effects/orbit_around_target.h"
 #include "game/effects/random_scale.h"
 #include "game/effects/rotate.h"
+#include "game/effects/timed_pooler.h"
 
 namespace game {
 
@@ -13,6 +14,7 @@ void RegisterGameTypes(engine::TypeRegistry& registry) {
   registry.AddComponent<OrbitAroundTarget>();
   registry.AddComponent<RandomScale>();
   registry.AddComponent<Rotate>();
+  registry.AddComponent<TimedPooler>();
 }
 
 }  // namespace game
