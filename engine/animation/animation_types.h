@@ -1,0 +1,10 @@
+#pragma once
+
+namespace engine {
+
+class TypeRegistry;
+
+// Animator and LegacyAnimation; the AnimationClip and AnimatorController assets.
+void RegisterAnimationTypes(TypeRegistry& registry);
+
+}  // namespace engine

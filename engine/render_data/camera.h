@@ -1,0 +1,41 @@
+#pragma once
+
+#include "engine/core/component.h"
+#include "engine/math/color.h"
+#include "engine/math/math.h"
+
+namespace engine {
+
+class World;
+
+struct CameraRay {
+  Vector3 origin;
+  Vector3 direction;  // unit length
+};
+
+// A perspective view from its object along its forward axis.
+class Camera final : public Component {
+  UC_COMPONENT(Camera, Component)
+
+public:
+  void Fields(FieldVisitor& v) override;
+
+  float fieldOfView = 60;  // vertical, degrees
+  float aspect = 16.f / 9.f;  // width / height; the renderer sets it to the window's
+  float nearClipPlane = 0.3f;
+  float farClipPlane = 1000;
+  // Cameras draw in order of depth; a higher depth draws over a lower one.
+  float depth = 0;
+  Color backgroundColor = Color::Black();
+
+  void SetFieldOfView(float degrees) { fieldOfView = degrees; }
+  void SetAspect(float a) { aspect = a; }
+
+  // The first enabled camera on an active object tagged "MainCamera", in lookup order; or null.
+  static Camera* main(World& world);
+
+  // The ray from the camera through a screen point (pixels, origin bottom-left).
+  CameraRay ScreenPointToRay(Vector2 point, Vector2 screenSize) const;
+};
+
+}  // namespace engine

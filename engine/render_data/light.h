@@ -1,0 +1,27 @@
+#pragma once
+
+#include "engine/core/component.h"
+#include "engine/math/color.h"
+#include "engine/reflect/enum_desc.h"
+
+namespace engine {
+
+UC_ENUM(LightType, Directional, Point, Spot)
+
+// A light source: a directional one shines along its object's forward axis; point and spot lights
+// reach `range` metres from their object (a spot within `spotAngle` degrees of forward).
+class Light final : public Component {
+  UC_COMPONENT(Light, Component)
+
+public:
+  void Fields(FieldVisitor& v) override;
+
+  LightType type = LightType::Point;
+  Color color = Color::White();
+  float intensity = 1;
+  float range = 10;
+  float spotAngle = 30;
+  bool shadows = false;
+};
+
+}  // namespace engine

@@ -1,0 +1,12 @@
+#include "engine/render_data/material.h"
+
+namespace engine {
+
+void Material::Fields(FieldVisitor& v) {
+  Asset::Fields(v);
+  v("color", color);
+  v("emission", emission);
+  v("texture", texture);
+}
+
+}  // namespace engine

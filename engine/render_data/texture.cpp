@@ -1,0 +1,118 @@
+#include "engine/render_data/texture.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/math/math.h"
+#include "engine/random/random.h"
+#include "engine/render_data/asset_problem.h"
+
+namespace engine {
+
+void Texture::Fields(FieldVisitor& v) {
+  Asset::Fields(v);
+  v("width", width);
+  v("height", height);
+  v("recipe", recipe);
+  v("colorA", colorA);
+  v("colorB", colorB);
+  v("cells", cells);
+  v("vertical", vertical);
+  v("seed", seed);
+}
+
+void Texture::OnEnable() {
+  problems_.clear();
+  const std::string range = "must be 1 to " + std::to_string(kMaxSize);
+  if (width < 1 || width > kMaxSize) {
+    ReportAssetProblem(*this, kAssetFolder, "width", range + ", is " + std::to_string(width), problems_);
+  }
+  if (height < 1 || height > kMaxSize) {
+    ReportAssetProblem(*this, kAssetFolder, "height", range + ", is " + std::to_string(height), problems_);
+  }
+  if ((recipe == TextureRecipe::Checker || recipe == TextureRecipe::Noise) && (cells < 1 || cells > kMaxSize)) {
+    ReportAssetProblem(*this, kAssetFolder, "cells", range + ", is " + std::to_string(cells), problems_);
+  }
+  generated_ = false;
+}
+
+bool Texture::Valid() const {
+  return width >= 1 && width <= kMaxSize && height >= 1 && height <= kMaxSize &&
+         ((recipe != TextureRecipe::Checker && recipe != TextureRecipe::Noise) || (cells >= 1 && cells <= kMaxSize));
+}
+
+namespace {
+uint8_t ToByte(float channel) { return static_cast<uint8_t>(std::lround(math::Clamp01(channel) * 255.f)); }
+float Smooth(float t) { return t * t * (3 - 2 * t); }
+}  // namespace
+
+void Texture::Generate() const {
+  generated_ = true;
+  const bool valid = Valid();
+  const int w = valid ? width : 1, h = valid ? height : 1;
+  const TextureRecipe kind = valid ? recipe : TextureRecipe::Solid;
+  pixels_.assign(static_cast<size_t>(w) * static_cast<size_t>(h) * 4, 0);
+
+  // Value noise: a random lattice of (cells + 1)^2 values, smoothly interpolated.
+  std::vector<float> lattice;
+  if (kind == TextureRecipe::Noise) {
+    Random random(static_cast<uint64_t>(static_cast<uint32_t>(seed)));
+    lattice.resize(static_cast<size_t>(cells + 1) * static_cast<size_t>(cells + 1));
+    for (float& value : lattice) value = random.value();
+  }
+  auto latticeAt = [&](int x, int y) { return lattice[static_cast<size_t>(y) * static_cast<size_t>(cells + 1) + static_cast<size_t>(x)]; };
+
+  for (int y = 0; y < h; ++y) {
+    for (int x = 0; x < w; ++x) {
+      float t = 0;
+      switch (kind) {
+        case TextureRecipe::Solid:
+          t = 0;
+          break;
+        case TextureRecipe::Gradient: {
+          int along = vertical ? y : x, span = vertical ? h : w;
+          t = span > 1 ? static_cast<float>(along) / static_cast<float>(span - 1) : 0;
+          break;
+        }
+        case TextureRecipe::Checker: {
+          // Square cells: `cells` across, as many up as fit.
+          int cx = x * cells / w, cy = y * cells / w;
+          t = ((cx + cy) % 2 == 0) ? 0.f : 1.f;
+          break;
+        }
+        case TextureRecipe::Noise: {
+          float fx = (static_cast<float>(x) + 0.5f) / static_cast<float>(w) * static_cast<float>(cells);
+          float fy = (static_cast<float>(y) + 0.5f) / static_cast<float>(h) * static_cast<float>(cells);
+          int ix = std::min(static_cast<int>(fx), cells - 1), iy = std::min(static_cast<int>(fy), cells - 1);
+          float sx = Smooth(fx - static_cast<float>(ix)), sy = Smooth(fy - static_cast<float>(iy));
+          float bottom = math::Lerp(latticeAt(ix, iy), latticeAt(ix + 1, iy), sx);
+          float top = math::Lerp(latticeAt(ix, iy + 1), latticeAt(ix + 1, iy + 1), sx);
+          t = math::Lerp(bottom, top, sy);
+          break;
+        }
+      }
+      Color c = math::Lerp(colorA, colorB, t);
+      uint8_t* p = &pixels_[(static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)) * 4];
+      p[0] = ToByte(c.r);
+      p[1] = ToByte(c.g);
+      p[2] = ToByte(c.b);
+      p[3] = ToByte(c.a);
+    }
+  }
+}
+
+const std::vector<uint8_t>& Texture::pixels() const {
+  if (!generated_) Generate();
+  return pixels_;
+}
+
+Color Texture::PixelAt(int x, int y) const {
+  const std::vector<uint8_t>& p = pixels();
+  const int w = Valid() ? width : 1, h = Valid() ? height : 1;
+  x = math::Clamp(x, 0, w - 1);
+  y = math::Clamp(y, 0, h - 1);
+  const uint8_t* px = &p[(static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)) * 4];
+  return {px[0] / 255.f, px[1] / 255.f, px[2] / 255.f, px[3] / 255.f};
+}
+
+}  // namespace engine

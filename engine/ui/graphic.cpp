@@ -1,0 +1,11 @@
+#include "engine/ui/graphic.h"
+
+namespace engine {
+
+void Graphic::Fields(FieldVisitor& v) {
+  Component::Fields(v);
+  v("color", color);
+  v("raycastTarget", raycastTarget);
+}
+
+}  // namespace engine

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "engine/core/component.h"
+#include "engine/math/math.h"
+#include "engine/ui/canvas.h"
+
+namespace engine {
+
+// Where a widget sits inside its parent's rect. The anchors are fractions (0..1) of the parent
+// rect; `anchoredPosition` moves the pivot from the anchors' reference point and `sizeDelta` is
+// added to the anchored span, both in reference pixels of the canvas. With both anchors at one point
+// the size is `sizeDelta`; with anchors (0,0)-(1,1) and a zero sizeDelta the widget fills its parent.
+class UIRect final : public Component {
+  UC_COMPONENT(UIRect, Component)
+
+public:
+  void Fields(FieldVisitor& v) override;
+
+  Vector2 anchorMin{0.5f, 0.5f};
+  Vector2 anchorMax{0.5f, 0.5f};
+  Vector2 pivot{0.5f, 0.5f};
+  Vector2 anchoredPosition{0, 0};
+  Vector2 sizeDelta{100, 100};
+
+  // Fills the parent rect exactly.
+  void Stretch();
+
+  // The canvas this widget is drawn on: the nearest one among its ancestors (itself included).
+  Canvas* canvas() const;
+  // The widget's rect for a screen of that size. A widget outside any canvas is laid out against
+  // the whole screen at scale 1; the canvas's own object covers the whole screen.
+  ScreenRect ComputeScreenRect(Vector2 screenSize) const;
+};
+
+}  // namespace engine
