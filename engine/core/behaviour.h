@@ -1,6 +1,8 @@
 #pragma once
 
 #include "engine/core/component.h"
+// Component lookups are defined with the scene object; every behaviour uses them.
+#include "engine/core/game_object.h"
 #include "engine/routines/routine.h"
 
 namespace engine {

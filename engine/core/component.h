@@ -84,4 +84,26 @@ private:
   bool destroyMarked_ = false;
 };
 
+// References to scene objects, transforms and components, as fields.
+template <class T>
+struct FieldTraits<Ref<T>> {
+  static Component* Cast(Component* c) {
+    if constexpr (std::is_base_of_v<Component, T>) {
+      return dynamic_cast<T*>(c) ? c : nullptr;
+    } else {
+      (void)c;
+      return nullptr;
+    }
+  }
+  static const TypeDesc* Desc() {
+    static const RefDesc ref{std::is_same_v<T, GameObject>  ? RefTarget::GameObject
+                             : std::is_same_v<T, Transform> ? RefTarget::Transform
+                                                            : RefTarget::Component,
+                             T::kTypeName, &Cast};
+    static const TypeDesc desc{FieldKind::ObjectRef, std::string("reference to ") + T::kTypeName,
+                               &detail::CopyValue<Ref<T>>, nullptr, &ref};
+    return &desc;
+  }
+};
+
 }  // namespace engine
