@@ -1,5 +1,12 @@
 #include "engine/core/type_registry.h"
 
+#include "engine/animation/animation_types.h"
+#include "engine/audio/audio_types.h"
+#include "engine/navigation/navigation_types.h"
+#include "engine/physics/physics_types.h"
+#include "engine/render_data/render_data_types.h"
+#include "engine/ui/ui_types.h"
+
 namespace engine {
 
 TypeRegistry& TypeRegistry::Global() {
@@ -33,8 +40,13 @@ std::vector<std::string> TypeRegistry::AssetNames() const {
   return names;
 }
 
-void RegisterEngineTypes(TypeRegistry& /*registry*/) {
-  // Engine component types (colliders, audio sources, ...) register here as they arrive.
+void RegisterEngineTypes(TypeRegistry& registry) {
+  RegisterAnimationTypes(registry);
+  RegisterAudioTypes(registry);
+  RegisterNavigationTypes(registry);
+  RegisterPhysicsTypes(registry);
+  RegisterRenderDataTypes(registry);
+  RegisterUiTypes(registry);
 }
 
 }  // namespace engine

@@ -252,13 +252,19 @@ void World::ForEachBehaviour(F&& call) {
 
 // --- frame -------------------------------------------------------------------------------------
 
+template <class F>
+void World::ForEachSystem(F&& call) {
+  // Systems are made on first use, possibly by a callback of another system: index, don't iterate.
+  for (size_t i = 0; i < systems_.size(); ++i) call(*systems_[i]);
+}
+
 void World::RunFixedSteps() {
   const int64_t step = time_.fixedStepNs();
   while (time_.fixedAccumulatorNs_ >= step) {
     time_.fixedAccumulatorNs_ -= step;
     time_.inFixedStep_ = true;
     ForEachBehaviour([](Behaviour& b) { b.FixedUpdate(); });
-    for (auto& s : systems_) s->FixedStep(time_.fixedDeltaTime());
+    ForEachSystem([&](WorldSystem& s) { s.FixedStep(time_.fixedDeltaTime()); });
     time_.inFixedStep_ = false;
   }
 }
@@ -277,10 +283,10 @@ void World::RunFrame(int64_t unscaledDeltaNs) {
   RunFixedSteps();
   RunPendingStarts();
   ForEachBehaviour([](Behaviour& b) { b.Update(); });
-  for (auto& s : systems_) s->FrameStep(time_.deltaTime());
+  ForEachSystem([&](WorldSystem& s) { s.FrameStep(time_.deltaTime()); });
   routines_.ResumeDue();
   ForEachBehaviour([](Behaviour& b) { b.LateUpdate(); });
-  for (auto& s : systems_) s->LateFrameStep();
+  ForEachSystem([](WorldSystem& s) { s.LateFrameStep(); });
   ForEachBehaviour([](Behaviour& b) { b.OnInterfaceDraw(); });
   if (renderHook) renderHook();
 
@@ -417,7 +423,7 @@ bool World::LoadSceneNow(std::string_view name) {
   scenes_->BuildScene(name, *this, lastLoadErrors_);
   EndBuild();
   for (GameObject* root : std::vector<GameObject*>(activeScene_.roots)) Wake(*root);
-  for (auto& s : systems_) s->SceneLoaded(activeScene_);
+  ForEachSystem([&](WorldSystem& s) { s.SceneLoaded(activeScene_); });
   sceneLoaded.Invoke(activeScene_);
   return lastLoadErrors_.empty();
 }

@@ -183,6 +183,8 @@ private:
   void RunFixedSteps();
   template <class F>
   void ForEachBehaviour(F&& call);
+  template <class F>
+  void ForEachSystem(F&& call);
   void RemoveDestroyed();
   void DestroyNow(GameObject& object);
   void DestroyComponentNow(Component& component);

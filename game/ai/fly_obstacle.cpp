@@ -1,0 +1,10 @@
+#include "game/ai/fly_obstacle.h"
+
+namespace game {
+
+void FlyObstacle::Fields(engine::FieldVisitor& v) {
+  Behaviour::Fields(v);
+  v("radius", radius);
+}
+
+}  // namespace game
