@@ -4,7 +4,6 @@
 #include <cmath>
 
 #include "engine/core/game_object.h"
-#include "engine/render_data/asset_problem.h"
 
 namespace engine {
 
@@ -17,9 +16,9 @@ void AnimationClip::Fields(FieldVisitor& v) {
 }
 
 void AnimationClip::OnEnable() {
-  problems_.clear();
+  ClearProblems();
   auto report = [&](const std::string& field, std::string message) {
-    ReportAssetProblem(*this, kAssetFolder, field, std::move(message), problems_);
+    ReportProblem(field, std::move(message));
   };
   if (!(length > 0) || !std::isfinite(length)) report("length", "must be a positive number of seconds");
   auto checkTime = [&](const std::string& field, float t) {

@@ -88,10 +88,6 @@ public:
     }
   }
 
-  const std::vector<std::string>& problems() const { return problems_; }
-
-private:
-  std::vector<std::string> problems_;
 };
 
 // Plays a clip forward by `delta` seconds from `time` (looping or not), calling the events whose

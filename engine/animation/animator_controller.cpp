@@ -2,7 +2,6 @@
 
 #include <set>
 
-#include "engine/render_data/asset_problem.h"
 
 namespace engine {
 
@@ -33,9 +32,9 @@ int AnimatorController::defaultStateIndex() const {
 }
 
 void AnimatorController::OnEnable() {
-  problems_.clear();
+  ClearProblems();
   auto report = [&](const std::string& field, std::string message) {
-    ReportAssetProblem(*this, kAssetFolder, field, std::move(message), problems_);
+    ReportProblem(field, std::move(message));
   };
   std::set<std::string> names;
   for (size_t i = 0; i < parameters.size(); ++i) {

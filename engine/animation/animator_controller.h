@@ -71,10 +71,6 @@ public:
   int FindParameter(std::string_view name) const;
   int defaultStateIndex() const;
 
-  const std::vector<std::string>& problems() const { return problems_; }
-
-private:
-  std::vector<std::string> problems_;
 };
 
 }  // namespace engine

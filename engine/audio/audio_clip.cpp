@@ -179,8 +179,8 @@ std::shared_ptr<AudioClip> AudioClip::FromSamples(std::string name, int sampleRa
 
 void AudioClip::OnEnable() {
   samples_.clear();
-  problems_.clear();
-  const auto problem = [&](std::string where, std::string what) { problems_.push_back(where + ": " + what); };
+  ClearProblems();
+  const auto problem = [&](const std::string& where, const std::string& what) { ReportProblem(where, what); };
 
   if (sampleRate_ < kMinSampleRate || sampleRate_ > kMaxSampleRate) {
     problem("sampleRate", "expected " + std::to_string(kMinSampleRate) + " to " + std::to_string(kMaxSampleRate) +
@@ -199,7 +199,7 @@ void AudioClip::OnEnable() {
     problem("tracks", "at most " + std::to_string(kMaxTracks) + " tracks, got " + std::to_string(tracks_.size()));
   }
   if (layers_.empty() && tracks_.empty()) problem("layers", "a sound needs at least one layer or track");
-  if (!problems_.empty()) return Report();
+  if (!problems().empty()) return Report();
 
   const double maxFrequency = sampleRate_ / 2.0;
   std::vector<Tone> tones;
@@ -258,7 +258,7 @@ void AudioClip::OnEnable() {
       }
     }
   }
-  if (!problems_.empty()) return Report();
+  if (!problems().empty()) return Report();
 
   double end = 0;
   for (const Tone& tone : tones) end = std::max(end, tone.start + tone.duration);
@@ -280,11 +280,7 @@ void AudioClip::OnEnable() {
 }
 
 void AudioClip::Report() {
-  // Loading has no channel for what an asset finds after its fields are set, so say it here,
-  // naming the file; the clip stays empty rather than half made.
-  for (const std::string& p : problems_) {
-    std::fprintf(stderr, "content/sounds/%s.json: %s\n", assetName().c_str(), p.c_str());
-  }
+  // The loader reports the problems; the clip stays empty rather than half made.
   samples_.clear();
 }
 

@@ -85,7 +85,6 @@ public:
   float length() const { return sampleRate_ > 0 ? static_cast<float>(frameCount()) / sampleRate_ : 0; }
   double preciseLength() const { return sampleRate_ > 0 ? static_cast<double>(frameCount()) / sampleRate_ : 0; }
   // What was wrong with the recipe, each naming its field: "layers[1].duration: ...".
-  const std::vector<std::string>& problems() const { return problems_; }
 
 private:
   void Report();
@@ -100,7 +99,6 @@ private:
   std::vector<NoteTrack> tracks_;
 
   std::vector<float> samples_;
-  std::vector<std::string> problems_;
 };
 
 }  // namespace engine

@@ -2,6 +2,8 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "engine/reflect/field_visitor.h"
 
@@ -20,8 +22,21 @@ public:
   const std::string& assetName() const { return assetName_; }
   void SetAssetName(std::string name) { assetName_ = std::move(name); }
 
+  // What the asset found wrong with its own fields while deriving its data in OnEnable (a recipe
+  // that cannot be made, a key outside its clip), as "field: message" lines. The content loader
+  // reports each against the asset's file, so the validator lists them; an asset made in code
+  // keeps them here for its maker to read.
+  const std::vector<std::string>& problems() const { return problems_; }
+  void ReportProblem(std::string_view field, std::string_view message) {
+    problems_.push_back(field.empty() ? std::string(message) : std::string(field) + ": " + std::string(message));
+  }
+
+protected:
+  void ClearProblems() { problems_.clear(); }
+
 private:
   std::string assetName_;
+  std::vector<std::string> problems_;
 };
 
 #define UC_ASSET(Type, Base, folder)                                 \

@@ -4,7 +4,6 @@
 #include <cmath>
 #include <map>
 
-#include "engine/render_data/asset_problem.h"
 
 namespace engine {
 
@@ -17,8 +16,8 @@ void Mesh::Fields(FieldVisitor& v) {
 }
 
 void Mesh::OnEnable() {
-  problems_.clear();
-  for (std::string& problem : Check()) ReportAssetProblem(*this, kAssetFolder, "", std::move(problem), problems_);
+  ClearProblems();
+  for (std::string& problem : Check()) ReportProblem("", std::move(problem));
 }
 
 void Mesh::Clear() {

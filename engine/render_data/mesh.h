@@ -43,10 +43,6 @@ public:
   // Flat on the ground (facing up), `size` across x and z.
   static std::shared_ptr<Mesh> Plane(Vector2 size = {10, 10});
 
-  const std::vector<std::string>& problems() const { return problems_; }
-
-private:
-  std::vector<std::string> problems_;
 };
 
 // The names content uses for the primitives: "box" (also "cube"), "sphere", "capsule", "cylinder",

@@ -5,7 +5,6 @@
 
 #include "engine/math/math.h"
 #include "engine/random/random.h"
-#include "engine/render_data/asset_problem.h"
 
 namespace engine {
 
@@ -22,16 +21,16 @@ void Texture::Fields(FieldVisitor& v) {
 }
 
 void Texture::OnEnable() {
-  problems_.clear();
+  ClearProblems();
   const std::string range = "must be 1 to " + std::to_string(kMaxSize);
   if (width < 1 || width > kMaxSize) {
-    ReportAssetProblem(*this, kAssetFolder, "width", range + ", is " + std::to_string(width), problems_);
+    ReportProblem("width", range + ", is " + std::to_string(width));
   }
   if (height < 1 || height > kMaxSize) {
-    ReportAssetProblem(*this, kAssetFolder, "height", range + ", is " + std::to_string(height), problems_);
+    ReportProblem("height", range + ", is " + std::to_string(height));
   }
   if ((recipe == TextureRecipe::Checker || recipe == TextureRecipe::Noise) && (cells < 1 || cells > kMaxSize)) {
-    ReportAssetProblem(*this, kAssetFolder, "cells", range + ", is " + std::to_string(cells), problems_);
+    ReportProblem("cells", range + ", is " + std::to_string(cells));
   }
   generated_ = false;
 }

@@ -39,7 +39,6 @@ public:
   void Regenerate() { generated_ = false; }
   // What was wrong with the recipe (reported when loaded); the picture is then one pixel of
   // colorA.
-  const std::vector<std::string>& problems() const { return problems_; }
 
 private:
   bool Valid() const;
@@ -47,7 +46,6 @@ private:
 
   mutable std::vector<uint8_t> pixels_;
   mutable bool generated_ = false;
-  std::vector<std::string> problems_;
 };
 
 }  // namespace engine
