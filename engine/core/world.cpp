@@ -50,23 +50,24 @@ GameObject* World::CreateObject(std::string name, Transform* parent) {
 }
 
 GameObject* World::Instantiate(const GameObject& original, Transform* parent) {
-  BeginBuild();
-  GameObject* copy = CloneHierarchy(original, [this, parent](const std::string& name, GameObject* under) {
-    return AdoptObject(std::make_unique<GameObject>(this, name), under ? &under->transform() : parent);
-  });
-  EndBuild();
-  if (!building()) Wake(*copy);
-  return copy;
+  return CloneIntoWorld(original, parent, nullptr);
 }
 
 GameObject* World::Instantiate(const GameObject& original, Vector3 position, Quaternion rotation,
                                Transform* parent) {
+  const std::pair<Vector3, Quaternion> pose{position, rotation};
+  return CloneIntoWorld(original, parent, &pose);
+}
+
+GameObject* World::CloneIntoWorld(const GameObject& original, Transform* parent,
+                                  const std::pair<Vector3, Quaternion>* pose) {
   BeginBuild();
   GameObject* copy = CloneHierarchy(original, [this, parent](const std::string& name, GameObject* under) {
     return AdoptObject(std::make_unique<GameObject>(this, name), under ? &under->transform() : parent);
   });
-  copy->transform().SetPositionAndRotation(position, rotation);
+  if (pose) copy->transform().SetPositionAndRotation(pose->first, pose->second);
   EndBuild();
+  // Woken once whole, so Awake sees its final place and every field; a builder wakes its own.
   if (!building()) Wake(*copy);
   return copy;
 }

@@ -19,6 +19,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "engine/core/event.h"
@@ -188,7 +189,8 @@ private:
   void RemoveDestroyed();
   void DestroyNow(GameObject& object);
   void DestroyComponentNow(Component& component);
-  void SetRootScene(GameObject& object, Scene* scene);
+  GameObject* CloneIntoWorld(const GameObject& original, Transform* parent,
+                             const std::pair<Vector3, Quaternion>* pose);
   void RemoveRoot(GameObject& object);
   void AddRoot(GameObject& object, Scene& scene);
 
