@@ -1,0 +1,100 @@
+#include "engine/content/content_path.h"
+
+#include <system_error>
+
+namespace engine {
+
+namespace {
+bool AllowedChar(char c) {
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == ' ' || c == '_' ||
+         c == '.' || c == '/' || c == '-';
+}
+
+bool IsInside(const std::filesystem::path& file, const std::filesystem::path& folder) {
+  auto f = file.begin();
+  for (auto d = folder.begin(); d != folder.end(); ++d, ++f) {
+    if (d->empty()) continue;  // a trailing separator
+    if (f == file.end() || *f != *d) return false;
+  }
+  return f != file.end();
+}
+}  // namespace
+
+std::string ContentNameProblem(std::string_view name) {
+  constexpr size_t kLongest = 256;
+  if (name.empty()) return "it is empty";
+  if (name.size() > kLongest) return "it is longer than " + std::to_string(kLongest) + " characters";
+  for (char c : name) {
+    if (!AllowedChar(c)) {
+      if (c == '\\') return "it contains a backslash (use '/')";
+      if (c == '\0') return "it contains a NUL character";
+      return "it contains the character '" + std::string(1, c) + "' (allowed: letters, digits, space and _ . / -)";
+    }
+  }
+  if (name.front() == '/') return "it is an absolute path";
+  size_t start = 0;
+  while (start <= name.size()) {
+    size_t slash = name.find('/', start);
+    std::string_view part = name.substr(start, slash == std::string_view::npos ? std::string_view::npos : slash - start);
+    if (part.empty()) return "it has an empty part between slashes";
+    if (part == "..") return "it goes up with \"..\"";
+    if (part == ".") return "it has a \".\" part";
+    if (slash == std::string_view::npos) break;
+    start = slash + 1;
+  }
+  return "";
+}
+
+ContentFolder::ContentFolder(const std::filesystem::path& root) {
+  std::error_code ec;
+  std::filesystem::path absolute = std::filesystem::absolute(root, ec);
+  if (ec) absolute = root;
+  root_ = std::filesystem::weakly_canonical(absolute, ec);
+  if (ec) root_ = absolute.lexically_normal();
+  std::string name = root_.filename().string();
+  displayRoot_ = name.empty() ? root_.string() : name;
+}
+
+bool ContentFolder::exists() const {
+  std::error_code ec;
+  return std::filesystem::is_directory(root_, ec);
+}
+
+std::string ContentFolder::DisplayPath(std::string_view relative) const {
+  return displayRoot_ + "/" + std::string(relative);
+}
+
+ContentFolder::Lookup ContentFolder::Find(std::string_view relative) const {
+  Lookup lookup;
+  if (std::string problem = ContentNameProblem(relative); !problem.empty()) {
+    lookup.status = Status::BadName;
+    lookup.problem = std::move(problem);
+    return lookup;
+  }
+  std::error_code ec;
+  std::filesystem::path resolved = std::filesystem::weakly_canonical(root_ / std::string(relative), ec);
+  if (ec) {
+    lookup.status = Status::NotFound;
+    return lookup;
+  }
+  if (!IsInside(resolved, root_)) {
+    lookup.status = Status::Outside;
+    lookup.problem = "leads outside the content folder (through a symbolic link)";
+    return lookup;
+  }
+  auto status = std::filesystem::status(resolved, ec);
+  if (ec || !std::filesystem::exists(status)) {
+    lookup.status = Status::NotFound;
+    return lookup;
+  }
+  if (!std::filesystem::is_regular_file(status)) {
+    lookup.status = Status::NotRegular;
+    lookup.problem = "is not a regular file";
+    return lookup;
+  }
+  lookup.status = Status::Found;
+  lookup.path = std::move(resolved);
+  return lookup;
+}
+
+}  // namespace engine

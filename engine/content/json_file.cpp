@@ -1,0 +1,232 @@
+#include "engine/content/json_file.h"
+
+#include <fstream>
+#include <limits>
+#include <set>
+#include <system_error>
+
+#include <nlohmann/json.hpp>
+
+namespace engine {
+
+namespace {
+
+// Keeps the members of an object in the order the file writes them, so problems are reported in
+// reading order.
+using Json = nlohmann::ordered_json;
+
+const Json& Node(const void* node) { return *static_cast<const Json*>(node); }
+
+struct Position {
+  int line = 1;
+  int column = 1;
+};
+
+Position PositionOf(std::string_view text, size_t offset) {
+  Position p;
+  for (size_t i = 0; i < offset && i < text.size(); ++i) {
+    if (text[i] == '\n') {
+      ++p.line;
+      p.column = 1;
+    } else {
+      ++p.column;
+    }
+  }
+  return p;
+}
+
+// nlohmann's parser recurses once per level, so the depth is checked on the raw text first.
+// Returns the line where the text first nests deeper than kMaxJsonDepth, or 0.
+int LineTooDeep(std::string_view text) {
+  int depth = 0;
+  int line = 1;
+  bool inString = false;
+  bool escaped = false;
+  for (char c : text) {
+    if (c == '\n') ++line;
+    if (inString) {
+      if (escaped) {
+        escaped = false;
+      } else if (c == '\\') {
+        escaped = true;
+      } else if (c == '"') {
+        inString = false;
+      }
+      continue;
+    }
+    switch (c) {
+      case '"':
+        inString = true;
+        break;
+      case '[':
+      case '{':
+        if (++depth > kMaxJsonDepth) return line;
+        break;
+      case ']':
+      case '}':
+        --depth;
+        break;
+      default:
+        break;
+    }
+  }
+  return 0;
+}
+
+// "parse error at line 3, column 5: syntax error while parsing object - unexpected '}'" -> the
+// part after the position, which we report ourselves.
+std::string ParseErrorText(const char* what) {
+  std::string text = what;
+  size_t column = text.find("column ");
+  size_t colon = column == std::string::npos ? std::string::npos : text.find(": ", column);
+  if (colon != std::string::npos) return text.substr(colon + 2);
+  size_t bracket = text.find("] ");
+  return bracket == std::string::npos ? text : text.substr(bracket + 2);
+}
+
+}  // namespace
+
+// --- JsonView ------------------------------------------------------------------------------------
+
+bool JsonView::isNull() const { return node_ && Node(node_).is_null(); }
+bool JsonView::isBool() const { return node_ && Node(node_).is_boolean(); }
+bool JsonView::isNumber() const { return node_ && Node(node_).is_number(); }
+bool JsonView::isInteger() const { return node_ && Node(node_).is_number_integer(); }
+bool JsonView::isString() const { return node_ && Node(node_).is_string(); }
+bool JsonView::isArray() const { return node_ && Node(node_).is_array(); }
+bool JsonView::isObject() const { return node_ && Node(node_).is_object(); }
+
+bool JsonView::asBool() const { return isBool() && Node(node_).get<bool>(); }
+
+double JsonView::asDouble() const { return isNumber() ? Node(node_).get<double>() : 0.0; }
+
+bool JsonView::asInt64(int64_t& out) const {
+  if (!isInteger()) return false;
+  const Json& j = Node(node_);
+  if (j.is_number_unsigned()) {
+    auto u = j.get<uint64_t>();
+    if (u > static_cast<uint64_t>(std::numeric_limits<int64_t>::max())) return false;
+    out = static_cast<int64_t>(u);
+    return true;
+  }
+  out = j.get<int64_t>();
+  return true;
+}
+
+std::string JsonView::asString() const { return isString() ? Node(node_).get<std::string>() : std::string(); }
+
+size_t JsonView::size() const {
+  return node_ && (Node(node_).is_array() || Node(node_).is_object()) ? Node(node_).size() : 0;
+}
+
+JsonView JsonView::operator[](size_t index) const {
+  if (!isArray() || index >= Node(node_).size()) return JsonView();
+  return JsonView(&Node(node_)[index]);
+}
+
+JsonView JsonView::Find(std::string_view key) const {
+  if (!isObject()) return JsonView();
+  const Json& j = Node(node_);
+  auto it = j.find(key);
+  return it == j.end() ? JsonView() : JsonView(&*it);
+}
+
+std::vector<std::pair<std::string, JsonView>> JsonView::Members() const {
+  std::vector<std::pair<std::string, JsonView>> members;
+  if (!isObject()) return members;
+  for (const auto& [key, value] : Node(node_).items()) members.emplace_back(key, JsonView(&value));
+  return members;
+}
+
+std::string JsonView::Describe() const {
+  if (!node_) return "nothing";
+  const Json& j = Node(node_);
+  if (j.is_object()) return j.empty() ? "{}" : "an object";
+  constexpr size_t kLongest = 40;
+  std::string text = j.dump(-1, ' ', false, Json::error_handler_t::replace);
+  if (text.size() > kLongest) text = text.substr(0, kLongest - 3) + "...";
+  return text;
+}
+
+// --- JsonDocument --------------------------------------------------------------------------------
+
+struct JsonDocument::Data {
+  Json root;
+};
+
+JsonDocument::JsonDocument() : data_(std::make_unique<Data>()) {}
+JsonDocument::~JsonDocument() = default;
+JsonView JsonDocument::root() const { return JsonView(&data_->root); }
+
+std::unique_ptr<JsonDocument> ParseJson(std::string_view text, const std::string& file,
+                                        std::vector<ContentError>& errors) {
+  if (int line = LineTooDeep(text)) {
+    errors.push_back({file, "", "JSON nests deeper than " + std::to_string(kMaxJsonDepth) + " levels", line});
+    return nullptr;
+  }
+  std::unique_ptr<JsonDocument> document(new JsonDocument());
+  // A key written twice would silently lose its first value, so it is an error.
+  std::vector<std::set<std::string>> openObjects;
+  std::vector<std::string> duplicates;
+  auto watchKeys = [&](int, Json::parse_event_t event, Json& parsed) {
+    if (event == Json::parse_event_t::object_start) {
+      openObjects.emplace_back();
+    } else if (event == Json::parse_event_t::object_end) {
+      if (!openObjects.empty()) openObjects.pop_back();
+    } else if (event == Json::parse_event_t::key && !openObjects.empty()) {
+      if (!openObjects.back().insert(parsed.get<std::string>()).second) duplicates.push_back(parsed.get<std::string>());
+    }
+    return true;
+  };
+  try {
+    document->data_->root = Json::parse(text.begin(), text.end(), watchKeys, true, false);
+  } catch (const Json::parse_error& e) {
+    // e.byte counts from 1 and points just past the offending character.
+    Position p = PositionOf(text, e.byte > 0 ? e.byte - 1 : 0);
+    errors.push_back({file, "",
+                      "JSON syntax error: " + ParseErrorText(e.what()) + " (column " + std::to_string(p.column) + ")",
+                      p.line});
+    return nullptr;
+  } catch (const Json::exception& e) {
+    errors.push_back({file, "", std::string("JSON error: ") + ParseErrorText(e.what()), 1});
+    return nullptr;
+  }
+  // The last value stands, so the rest of the file still loads and reports its own problems.
+  for (const std::string& key : duplicates) {
+    errors.push_back({file, "", "the key \"" + key + "\" appears twice in one object; the last one is used"});
+  }
+  return document;
+}
+
+std::unique_ptr<JsonDocument> ReadJsonFile(const std::filesystem::path& path, const std::string& file,
+                                           std::vector<ContentError>& errors) {
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(path, ec)) {
+    errors.push_back({file, "", std::filesystem::exists(path, ec) ? "not a regular file" : "file not found"});
+    return nullptr;
+  }
+  std::uintmax_t size = std::filesystem::file_size(path, ec);
+  if (ec) {
+    errors.push_back({file, "", "cannot read the file: " + ec.message()});
+    return nullptr;
+  }
+  const std::string limit = std::to_string(kMaxContentFileBytes / (1024 * 1024)) + " MiB";
+  if (size > kMaxContentFileBytes) {
+    errors.push_back({file, "", "file is " + std::to_string(size) + " bytes, more than the " + limit + " a content file may have"});
+    return nullptr;
+  }
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    errors.push_back({file, "", "cannot open the file"});
+    return nullptr;
+  }
+  std::string text(static_cast<size_t>(size), '\0');
+  in.read(text.data(), static_cast<std::streamsize>(text.size()));
+  if (static_cast<std::uintmax_t>(in.gcount()) != size || in.peek() != std::char_traits<char>::eof()) {
+    errors.push_back({file, "", "the file changed while it was read"});
+    return nullptr;
+  }
+  return ParseJson(text, file, errors);
+}
+
+}  // namespace engine

@@ -1,0 +1,528 @@
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <array>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "engine/content/content_library.h"
+#include "engine/content/json_file.h"
+#include "engine/core/behaviour.h"
+#include "engine/core/type_registry.h"
+#include "engine/core/world.h"
+#include "engine/reflect/enum_desc.h"
+
+namespace engine {
+namespace {
+
+namespace fs = std::filesystem;
+
+UC_ENUM(ProbeSide, Front, Back, Left)
+
+class ProbeMarker : public Behaviour {
+  UC_COMPONENT(ProbeMarker, Behaviour)
+public:
+  int id = 0;
+  void Fields(FieldVisitor& v) override {
+    Behaviour::Fields(v);
+    v("id", id);
+  }
+};
+
+struct ProbeWave {
+  static constexpr const char* kTypeName = "ProbeWave";
+  int count = 1;
+  float delay = 0;
+  Ref<GameObject> spawnPoint;
+  void Fields(FieldVisitor& v) {
+    v("count", count);
+    v("delay", delay);
+    v("spawnPoint", spawnPoint);
+  }
+};
+
+class ProbeTable : public DataAsset {
+  UC_ASSET(ProbeTable, DataAsset, "data")
+public:
+  std::vector<int> values;
+  Ref<GameObject> prefab;
+  AssetRef<ProbeTable> next;
+  int total = -1;  // derived when the asset is enabled
+  void Fields(FieldVisitor& v) override {
+    v("values", values);
+    v("prefab", prefab);
+    v("next", next);
+  }
+  void OnEnable() override {
+    total = 0;
+    for (int value : values) total += value;
+  }
+};
+
+class ProbeSpawner : public Behaviour {
+  UC_COMPONENT(ProbeSpawner, Behaviour)
+public:
+  float speed = 1;
+  int hits = 3;
+  ProbeSide side = ProbeSide::Front;
+  Vector3 offset{0, 0, 0};
+  Color tint = Color::White();
+  LayerMask mask;
+  Quaternion turn{1, 0, 0, 0};
+  std::string label;
+  std::array<int, 2> pair{0, 0};
+  Ref<Transform> target;
+  Ref<GameObject> buddy;
+  Ref<ProbeMarker> marker;
+  std::vector<ProbeWave> waves;
+  AssetRef<ProbeTable> table;
+  float timer = 0;
+  void Fields(FieldVisitor& v) override {
+    Behaviour::Fields(v);
+    v("speed", speed);
+    v("hits", hits);
+    v("side", side);
+    v("offset", offset);
+    v("tint", tint);
+    v("mask", mask);
+    v("turn", turn);
+    v("label", label);
+    v("pair", pair);
+    v("target", target);
+    v("buddy", buddy);
+    v("marker", marker);
+    v("waves", waves);
+    v("table", table);
+    v.State("timer", timer);
+    v.Op<&ProbeSpawner::Fire>("Fire");
+  }
+  void Fire() {}
+};
+
+const char* const kProject = R"({
+  "layers": {"8": "Ground", "9": "Enemy"},
+  "tags": ["Enemy"],
+  "firstScene": "Main",
+  "scenes": {"Main": "scenes/main.json"},
+  "fixedTimestep": 0.01,
+  "maximumDeltaTime": 0.25
+})";
+
+// A content folder written by the test into a fresh temporary directory.
+class ContentTree {
+public:
+  ContentTree() {
+    std::string pattern = (fs::temp_directory_path() / "uc_content_XXXXXX").string();
+    base_ = mkdtemp(pattern.data());
+    root_ = base_ / "content";
+    fs::create_directories(root_);
+    Write("project.json", kProject);
+    Write("scenes/main.json", R"({"objects": []})");
+  }
+  ~ContentTree() {
+    std::error_code ec;
+    fs::remove_all(base_, ec);
+  }
+  void Write(const std::string& relative, const std::string& text) const {
+    fs::path path = root_ / relative;
+    fs::create_directories(path.parent_path());
+    std::ofstream(path, std::ios::binary) << text;
+  }
+  const fs::path& root() const { return root_; }
+  const fs::path& base() const { return base_; }
+
+private:
+  fs::path base_;
+  fs::path root_;
+};
+
+class ContentLoaderTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    TypeRegistry& registry = TypeRegistry::Global();
+    registry.AddComponent<ProbeMarker>();
+    registry.AddComponent<ProbeSpawner>();
+    registry.AddAsset<ProbeTable>();
+  }
+
+  std::unique_ptr<ContentLibrary> Open() {
+    std::vector<ContentError> errors;
+    auto library = ContentLibrary::Open(tree.root(), errors);
+    EXPECT_TRUE(errors.empty()) << Describe(errors);
+    return library;
+  }
+  std::unique_ptr<World> LoadScene(ContentLibrary& library, const std::string& scene) {
+    WorldOptions options;
+    options.seed = 1;
+    options.scenes = &library;
+    options.project = library.project();
+    auto world = std::make_unique<World>(std::move(options));
+    EXPECT_TRUE(world->LoadSceneNow(scene)) << Describe(world->lastLoadErrors());
+    return world;
+  }
+  static std::string Describe(const std::vector<ContentError>& errors) {
+    std::string text;
+    for (const ContentError& e : errors) text += e.ToString() + "\n";
+    return text;
+  }
+  static GameObject* Root(const World& world, const std::string& name) {
+    for (GameObject* root : world.activeScene().roots) {
+      if (root->name() == name) return root;
+    }
+    return nullptr;
+  }
+  static GameObject* At(GameObject* from, const std::string& path) {
+    Transform* t = from ? from->transform().Find(path) : nullptr;
+    return t ? &t->gameObject() : nullptr;
+  }
+
+  ContentTree tree;
+};
+
+// --- loading -------------------------------------------------------------------------------------
+
+TEST_F(ContentLoaderTest, SceneWithPlacedTemplateLoadsFieldsOverridesAndReferences) {
+  tree.Write("templates/rooms/door.json", R"({
+    "tag": "Enemy", "layer": "Enemy",
+    "components": [{"type": "ProbeMarker", "id": 1}],
+    "children": [
+      {"name": "Panel", "position": [0, 1, 0],
+       "components": [{"type": "ProbeSpawner", "speed": 2, "target": "Hinge", "buddy": "", "marker": "."}]},
+      {"name": "Hinge", "rotation": [0, 90, 0]}
+    ]})");
+  tree.Write("data/tables/basic.json", R"({"type": "ProbeTable", "values": [1, 2, 3], "prefab": {"template": "rooms/door"}})");
+  tree.Write("scenes/main.json", R"({"objects": [
+    {"name": "Rooms", "children": [
+      {"template": "rooms/door", "name": "FrontDoor", "position": [5, 0, 0],
+       "overrides": {"Panel": {"position": [0, 2, 0], "ProbeSpawner": {"speed": 7, "buddy": "Rooms/Lamp"}},
+                     "": {"active": false}}},
+      {"name": "Lamp", "scale": [2, 2, 2],
+       "components": [{"type": "ProbeSpawner", "target": "./Bulb", "buddy": "../FrontDoor", "marker": "Rooms/FrontDoor",
+                       "waves": [{"count": 2, "spawnPoint": "Rooms/Lamp/Bulb"}, {"delay": 0.5}],
+                       "side": "Back", "mask": ["Ground", "Enemy"], "tint": "#ff000080", "offset": [1, 2, 3],
+                       "table": "tables/basic", "pair": [4, 5], "turn": [0, 90, 0], "label": "hi", "hits": 9,
+                       "enabled": false}],
+       "children": [{"name": "Bulb"}]}
+    ]}
+  ]})");
+  auto library = Open();
+  ASSERT_TRUE(library);
+  EXPECT_EQ(library->project().layers[8], "Ground");
+  EXPECT_TRUE(library->project().HasTag("Enemy"));
+  EXPECT_EQ(library->project().fixedStepNs, 10'000'000);
+  EXPECT_EQ(library->project().maximumDeltaNs, 250'000'000);
+  auto world = LoadScene(*library, "Main");
+
+  GameObject* rooms = Root(*world, "Rooms");
+  ASSERT_TRUE(rooms);
+  GameObject* door = At(rooms, "FrontDoor");
+  GameObject* lamp = At(rooms, "Lamp");
+  GameObject* bulb = At(rooms, "Lamp/Bulb");
+  ASSERT_TRUE(door && lamp && bulb);
+  EXPECT_EQ(door->tag(), "Enemy");
+  EXPECT_EQ(door->layer(), 9);
+  EXPECT_FALSE(door->activeSelf());
+  EXPECT_EQ(door->transform().localPosition(), Vector3(5, 0, 0));
+  EXPECT_EQ(lamp->transform().localScale(), Vector3(2, 2, 2));
+
+  // The placed copy: overrides applied, references inside the template moved to the copy, and a
+  // forward reference from the override into the scene.
+  GameObject* panel = At(door, "Panel");
+  ASSERT_TRUE(panel);
+  auto* doorSpawner = panel->GetComponent<ProbeSpawner>();
+  ASSERT_TRUE(doorSpawner);
+  EXPECT_EQ(doorSpawner->speed, 7);
+  EXPECT_EQ(panel->transform().localPosition(), Vector3(0, 2, 0));
+  EXPECT_EQ(doorSpawner->target.get(), &At(door, "Hinge")->transform());
+  EXPECT_EQ(doorSpawner->buddy.get(), lamp);
+  EXPECT_EQ(doorSpawner->marker.get(), door->GetComponent<ProbeMarker>());
+
+  auto* s = lamp->GetComponent<ProbeSpawner>();
+  ASSERT_TRUE(s);
+  EXPECT_FALSE(s->enabled());
+  EXPECT_EQ(s->target.get(), &bulb->transform());
+  EXPECT_EQ(s->buddy.get(), door);
+  EXPECT_EQ(s->marker.get(), door->GetComponent<ProbeMarker>());
+  ASSERT_EQ(s->waves.size(), 2u);
+  EXPECT_EQ(s->waves[0].count, 2);
+  EXPECT_EQ(s->waves[0].spawnPoint.get(), bulb);
+  EXPECT_EQ(s->waves[1].count, 1);
+  EXPECT_FLOAT_EQ(s->waves[1].delay, 0.5f);
+  EXPECT_EQ(s->side, ProbeSide::Back);
+  EXPECT_EQ(s->mask.value, (1 << 8) | (1 << 9));
+  EXPECT_EQ(s->tint, Color(1, 0, 0, 128.0f / 255.0f));
+  EXPECT_EQ(s->offset, Vector3(1, 2, 3));
+  EXPECT_EQ(s->pair, (std::array<int, 2>{4, 5}));
+  EXPECT_EQ(s->label, "hi");
+  EXPECT_EQ(s->hits, 9);
+  EXPECT_LT(math::Angle(s->turn, math::Euler(0, 90, 0)), 1e-3f);
+  ASSERT_TRUE(s->table);
+  EXPECT_EQ(s->table->total, 6);  // OnEnable ran after the fields loaded
+
+  // The template itself is untouched by the placement, and the asset points at it.
+  std::vector<ContentError> errors;
+  GameObject* original = library->GetTemplate("rooms/door", errors);
+  ASSERT_TRUE(original);
+  EXPECT_EQ(original->name(), "door");
+  EXPECT_TRUE(original->activeSelf());
+  EXPECT_EQ(At(original, "Panel")->GetComponent<ProbeSpawner>()->speed, 2);
+  EXPECT_EQ(At(original, "Panel")->GetComponent<ProbeSpawner>()->buddy.get(), original);
+  EXPECT_EQ(s->table->prefab.get(), original);
+  EXPECT_TRUE(errors.empty()) << Describe(errors);
+}
+
+TEST_F(ContentLoaderTest, TemplatesNestAndOverridesApplyAtEachLevel) {
+  tree.Write("templates/parts/bulb.json", R"({"components": [{"type": "ProbeMarker", "id": 5}]})");
+  tree.Write("templates/lamp.json", R"({
+    "components": [{"type": "ProbeSpawner", "marker": "Bulb1", "buddy": "bulb"}],
+    "children": [
+      {"template": "parts/bulb", "name": "Bulb1", "overrides": {"": {"ProbeMarker": {"id": 6}}}},
+      {"template": "parts/bulb"}
+    ]})");
+  tree.Write("templates/lamp_row.json", R"({"children": [
+    {"template": "lamp", "name": "L1"},
+    {"template": "lamp", "name": "L2", "overrides": {"Bulb1": {"ProbeMarker": {"id": 7}}}}
+  ]})");
+  tree.Write("scenes/main.json", R"({"objects": [{"template": "lamp_row"}]})");
+  auto library = Open();
+  ASSERT_TRUE(library);
+  auto world = LoadScene(*library, "Main");
+
+  GameObject* row = Root(*world, "lamp_row");
+  ASSERT_TRUE(row);
+  GameObject* l1 = At(row, "L1");
+  GameObject* l2 = At(row, "L2");
+  ASSERT_TRUE(l1 && l2);
+  EXPECT_EQ(At(l1, "Bulb1")->GetComponent<ProbeMarker>()->id, 6);
+  EXPECT_EQ(At(l2, "Bulb1")->GetComponent<ProbeMarker>()->id, 7);
+  EXPECT_EQ(At(l2, "bulb")->GetComponent<ProbeMarker>()->id, 5);
+  // References made two templates down point into this very copy.
+  EXPECT_EQ(l2->GetComponent<ProbeSpawner>()->marker.get(), At(l2, "Bulb1")->GetComponent<ProbeMarker>());
+  EXPECT_EQ(l1->GetComponent<ProbeSpawner>()->buddy.get(), At(l1, "bulb"));
+  EXPECT_EQ(library->counts().templates, 3u);
+}
+
+TEST_F(ContentLoaderTest, BrokenFieldKeepsItsDefaultWhileTheRestLoads) {
+  tree.Write("scenes/main.json", R"({"objects": [
+    {"name": "Obj", "components": [{"type": "ProbeSpawner", "hits": "two", "speed": 4, "waves": [{"count": 2}, {"count": 2.5}]}]},
+    {"name": "After"}
+  ]})");
+  auto library = Open();
+  ASSERT_TRUE(library);
+  WorldOptions options;
+  options.scenes = library.get();
+  World world(std::move(options));
+  EXPECT_FALSE(world.LoadSceneNow("Main"));
+  EXPECT_EQ(world.lastLoadErrors().size(), 2u) << Describe(world.lastLoadErrors());
+  auto* s = Root(world, "Obj")->GetComponent<ProbeSpawner>();
+  EXPECT_EQ(s->hits, 3);
+  EXPECT_EQ(s->speed, 4);
+  ASSERT_EQ(s->waves.size(), 2u);
+  EXPECT_EQ(s->waves[1].count, 1);
+  EXPECT_TRUE(Root(world, "After"));
+}
+
+// --- problems ------------------------------------------------------------------------------------
+
+struct BrokenCase {
+  const char* what;
+  std::map<std::string, std::string> files;  // written over the base tree
+  std::string file;                          // where the problem is reported
+  std::string where;
+  std::string message;  // a part of the message
+};
+
+std::string Spawner(const std::string& fields) {
+  return R"({"objects": [{"name": "Obj", "components": [{"type": "ProbeSpawner", )" + fields + "}]}]}";
+}
+
+TEST_F(ContentLoaderTest, EveryKindOfProblemNamesFileWhereAndWhat) {
+  const std::string scene = "scenes/main.json";
+  const std::string sceneFile = "content/scenes/main.json";
+  const std::vector<BrokenCase> cases = {
+      {"text for an int", {{scene, Spawner(R"("hits": "two")")}}, sceneFile, "Obj/ProbeSpawner.hits", R"(expected an integer, got "two")"},
+      {"fraction for an int", {{scene, Spawner(R"("hits": 2.5)")}}, sceneFile, "Obj/ProbeSpawner.hits", "expected an integer, got 2.5"},
+      {"int out of range", {{scene, Spawner(R"("hits": 3000000000)")}}, sceneFile, "Obj/ProbeSpawner.hits", "from -2147483648 to 2147483647"},
+      {"text for a float", {{scene, Spawner(R"("speed": "fast")")}}, sceneFile, "Obj/ProbeSpawner.speed", R"(expected a number, got "fast")"},
+      {"misspelt field", {{scene, Spawner(R"("sped": 1)")}}, sceneFile, "Obj/ProbeSpawner", R"(unknown field "sped" (did you mean "speed"?))"},
+      {"run-time state", {{scene, Spawner(R"("timer": 1)")}}, sceneFile, "Obj/ProbeSpawner.timer", "is run-time state, not set by content"},
+      {"operation as a field", {{scene, Spawner(R"("Fire": 1)")}}, sceneFile, "Obj/ProbeSpawner", R"(unknown field "Fire")"},
+      {"record field", {{scene, Spawner(R"("waves": [{}, {"count": "two"}])")}}, sceneFile, "Obj/ProbeSpawner.waves[1].count", "expected an integer"},
+      {"record unknown key", {{scene, Spawner(R"("waves": [{"cnt": 1}])")}}, sceneFile, "Obj/ProbeSpawner.waves[0]", R"(unknown field "cnt" (did you mean "count"?))"},
+      {"enum name", {{scene, Spawner(R"("side": "Frnt")")}}, sceneFile, "Obj/ProbeSpawner.side", R"(unknown ProbeSide "Frnt" (did you mean "Front"?))"},
+      {"enum number", {{scene, Spawner(R"("side": 7)")}}, sceneFile, "Obj/ProbeSpawner.side", "expected a ProbeSide"},
+      {"mask layer", {{scene, Spawner(R"("mask": ["Ground", "Grund"])")}}, sceneFile, "Obj/ProbeSpawner.mask[1]", R"(unknown layer "Grund" (did you mean "Ground"?))"},
+      {"fixed array size", {{scene, Spawner(R"("pair": [1])")}}, sceneFile, "Obj/ProbeSpawner.pair", "expected exactly 2 items, got 1"},
+      {"vector size", {{scene, Spawner(R"("offset": [1, 2])")}}, sceneFile, "Obj/ProbeSpawner.offset", "expected an array of 3 numbers"},
+      {"colour text", {{scene, Spawner(R"("tint": "#ff00zz")")}}, sceneFile, "Obj/ProbeSpawner.tint", "expected a colour"},
+      {"bool", {{scene, Spawner(R"("enabled": 1)")}}, sceneFile, "Obj/ProbeSpawner.enabled", "expected true or false, got 1"},
+      {"missing object", {{scene, Spawner(R"("buddy": "Rooms/Foo")")}}, sceneFile, "Obj/ProbeSpawner.buddy", R"(no object at path "Rooms/Foo")"},
+      {"missing component", {{scene, Spawner(R"("marker": "Obj")")}}, sceneFile, "Obj/ProbeSpawner.marker", R"(object "Obj" has no ProbeMarker)"},
+      {"above the roots", {{scene, Spawner(R"("buddy": "../X")")}}, sceneFile, "Obj/ProbeSpawner.buddy", "goes above the scene's root objects"},
+      {"bad reference value", {{scene, Spawner(R"("target": 5)")}}, sceneFile, "Obj/ProbeSpawner.target", "expected a reference to a Transform"},
+      {"missing asset", {{scene, Spawner(R"("table": "tables/nope")")}}, sceneFile, "Obj/ProbeSpawner.table",
+       R"(asset "tables/nope" not found (looked for content/data/tables/nope.json))"},
+      {"misspelt component", {{scene, R"({"objects": [{"name": "Obj", "components": [{"type": "ProbeSpawnr"}]}]})"}}, sceneFile, "Obj",
+       R"(unknown component type "ProbeSpawnr" (did you mean "ProbeSpawner"?))"},
+      {"unknown tag", {{scene, R"({"objects": [{"name": "Obj", "tag": "Boss"}]})"}}, sceneFile, "Obj", R"(tag "Boss" is not in project.json)"},
+      {"unknown layer", {{scene, R"({"objects": [{"name": "Obj", "layer": "Enmy"}]})"}}, sceneFile, "Obj", R"(layer "Enmy" is not in project.json (did you mean "Enemy"?))"},
+      {"misspelt object key", {{scene, R"({"objects": [{"name": "Obj", "chidren": []}]})"}}, sceneFile, "Obj", R"(unknown key "chidren" (did you mean "children"?))"},
+      {"missing template", {{scene, R"({"objects": [{"template": "enemies/impp"}]})"}}, sceneFile, "impp",
+       R"(template "enemies/impp" not found (looked for content/templates/enemies/impp.json))"},
+      {"escaping template name", {{scene, R"({"objects": [{"template": "../project"}]})"}}, sceneFile, "project", R"(it goes up with "..")"},
+      {"template cycle",
+       {{scene, R"({"objects": [{"template": "a"}]})"},
+        {"templates/a.json", R"({"children": [{"template": "b"}]})"},
+        {"templates/b.json", R"({"children": [{"template": "a"}]})"}},
+       "content/templates/b.json", "b/a", R"(template "a" places itself: a -> b -> a)"},
+      {"override path",
+       {{scene, R"({"objects": [{"template": "t", "overrides": {"Nope": {"active": false}}}]})"}, {"templates/t.json", "{}"}},
+       sceneFile, "t", R"(no object at path "Nope" below the placed "t")"},
+      {"override component",
+       {{scene, R"({"objects": [{"template": "t", "overrides": {"": {"ProbeSpawner": {"speed": 1}}}}]})"}, {"templates/t.json", "{}"}},
+       sceneFile, "t", R"(object "t" has no ProbeSpawner)"},
+      {"template file field",
+       {{scene, R"({"objects": []})"}, {"templates/t.json", R"({"children": [{"name": "Hand", "components": [{"type": "ProbeMarker", "id": "x"}]}]})"}},
+       "content/templates/t.json", "t/Hand/ProbeMarker.id", "expected an integer"},
+      {"path in an asset",
+       {{scene, R"({"objects": []})"}, {"data/tables/t.json", R"({"type": "ProbeTable", "prefab": "Obj"})"}},
+       "content/data/tables/t.json", "prefab", R"(an asset refers to objects only as {"template": name})"},
+      {"asset field",
+       {{scene, R"({"objects": []})"}, {"data/tables/t.json", R"({"type": "ProbeTable", "values": [1, "2"]})"}},
+       "content/data/tables/t.json", "values[1]", "expected an integer"},
+      {"asset type",
+       {{scene, R"({"objects": []})"}, {"data/tables/t.json", R"({"type": "ProbeTabel"})"}},
+       "content/data/tables/t.json", "type", R"(unknown asset type "ProbeTabel" (did you mean "ProbeTable"?))"},
+      {"assets naming each other",
+       {{scene, R"({"objects": []})"},
+        {"data/x.json", R"({"type": "ProbeTable", "values": [1], "next": "y"})"},
+        {"data/y.json", R"({"type": "ProbeTable", "next": "x"})"}},
+       "content/data/y.json", "next", R"(asset "x" refers back to itself: data/x -> data/y -> data/x)"},
+      {"scene key", {{scene, R"({"object": []})"}}, sceneFile, "", R"(unknown key "object" (did you mean "objects"?))"},
+      {"key written twice", {{scene, Spawner(R"("speed": 1, "speed": 2)")}}, sceneFile, "", R"(the key "speed" appears twice)"},
+  };
+  for (const BrokenCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    ContentTree broken;
+    for (const auto& [file, text] : c.files) broken.Write(file, text);
+    std::vector<ContentError> errors;
+    auto library = ContentLibrary::Open(broken.root(), errors);
+    ASSERT_TRUE(library);
+    ASSERT_TRUE(errors.empty()) << Describe(errors);
+    errors = library->ValidateAll();
+    bool found = false;
+    for (const ContentError& e : errors) {
+      found = found || (e.file == c.file && e.where == c.where && e.message.find(c.message) != std::string::npos);
+    }
+    EXPECT_TRUE(found) << "wanted " << c.file << ": " << c.where << ": ..." << c.message << "...\ngot:\n" << Describe(errors);
+  }
+}
+
+TEST_F(ContentLoaderTest, ErrorsPrintWithFileLineAndPlace) {
+  tree.Write("scenes/main.json", "{\"objects\": [\n  {\"name\": \"A\"}\n  {\"name\": \"B\"}\n]}");
+  tree.Write("templates/t.json", R"({"components": [{"type": "ProbeSpawner", "hits": "two"}]})");
+  auto library = Open();
+  ASSERT_TRUE(library);
+  std::vector<ContentError> errors = library->ValidateAll();
+  ASSERT_EQ(errors.size(), 2u) << Describe(errors);
+  EXPECT_EQ(errors[0].line, 3);
+  EXPECT_EQ(errors[0].ToString().rfind("content/scenes/main.json:3: JSON syntax error: ", 0), 0u) << errors[0].ToString();
+  EXPECT_EQ(errors[1].ToString(), R"(content/templates/t.json: t/ProbeSpawner.hits: expected an integer, got "two")");
+}
+
+TEST_F(ContentLoaderTest, ProjectSettingsProblemsAreReported) {
+  struct Case {
+    const char* project;
+    const char* where;
+    const char* message;
+  };
+  const Case cases[] = {
+      {R"({"layers": {"40": "Far"}, "scenes": {"SpawnRoom": "scenes/main.json"}})", "layers.40", "numbered 0 to 31"},
+      {R"({"layers": {"8": "Ground", "9": "Ground"}, "scenes": {"SpawnRoom": "scenes/main.json"}})", "layers", "both named \"Ground\""},
+      {R"({"fixedTimestep": 0, "scenes": {"SpawnRoom": "scenes/main.json"}})", "fixedTimestep", "more than 0"},
+      {R"({"firstScene": "Hub", "scenes": {"SpawnRoom": "scenes/main.json"}})", "firstScene", "not listed in \"scenes\""},
+      {R"({"scenes": {"SpawnRoom": "/etc/passwd"}})", "scenes.SpawnRoom", "absolute path"},
+      {R"({"scens": {}})", "", "unknown key \"scens\" (did you mean \"scenes\"?)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.project);
+    tree.Write("project.json", c.project);
+    std::vector<ContentError> errors;
+    auto library = ContentLibrary::Open(tree.root(), errors);
+    EXPECT_TRUE(library);
+    bool found = false;
+    for (const ContentError& e : errors) {
+      found = found || (e.file == "content/project.json" && e.where == c.where && e.message.find(c.message) != std::string::npos);
+    }
+    EXPECT_TRUE(found) << Describe(errors);
+  }
+}
+
+// --- untrusted input -----------------------------------------------------------------------------
+
+TEST_F(ContentLoaderTest, NestingDeeperThanTheLimitIsRefusedWithItsLine) {
+  auto nested = [](int depth) { return std::string(static_cast<size_t>(depth), '[') + std::string(static_cast<size_t>(depth), ']'); };
+  std::vector<ContentError> errors;
+  EXPECT_TRUE(ParseJson(nested(kMaxJsonDepth), "f.json", errors));
+  EXPECT_TRUE(errors.empty());
+  // Brackets inside strings do not count; the line is where it goes too deep.
+  std::string deep = "{\"a\": \"[[[[{{{{\",\n \"b\":\n" + nested(kMaxJsonDepth) + "}";
+  EXPECT_FALSE(ParseJson(deep, "f.json", errors));
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_EQ(errors[0].line, 3);
+  EXPECT_NE(errors[0].message.find("deeper than 64"), std::string::npos);
+}
+
+TEST_F(ContentLoaderTest, OversizedFileIsRefused) {
+  tree.Write("templates/big.json", "{\"name\": \"" + std::string(kMaxContentFileBytes, 'x') + "\"}");
+  auto library = Open();
+  std::vector<ContentError> errors;
+  EXPECT_FALSE(library->GetTemplate("big", errors));
+  ASSERT_FALSE(errors.empty());
+  EXPECT_EQ(errors[0].file, "content/templates/big.json");
+  EXPECT_NE(errors[0].message.find("more than the 8 MiB"), std::string::npos) << Describe(errors);
+}
+
+TEST_F(ContentLoaderTest, FilesOutsideTheContentFolderAreNeverRead) {
+  // A valid template outside the folder, reached through a linked file, a linked folder and "..".
+  const fs::path outside = tree.base() / "outside";
+  fs::create_directories(outside);
+  std::ofstream(outside / "secret.json") << R"({"name": "Secret"})";
+  fs::create_directories(tree.root() / "templates");
+  fs::create_symlink(outside / "secret.json", tree.root() / "templates" / "linked.json");
+  fs::create_symlink(outside, tree.root() / "templates" / "dir");
+  ASSERT_EQ(mkfifo((tree.root() / "templates" / "pipe.json").c_str(), 0600), 0);
+  auto library = Open();
+
+  struct Case {
+    const char* name;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"linked", "leads outside the content folder"},
+      {"dir/secret", "leads outside the content folder"},
+      {"../../outside/secret", "it goes up with \"..\""},
+      {"/etc/hostname", "it is an absolute path"},
+      {"a\\b", "backslash"},
+      {"pipe", "is not a regular file"},  // a FIFO would block the reader
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<ContentError> errors;
+    EXPECT_FALSE(library->GetTemplate(c.name, errors));
+    ASSERT_EQ(errors.size(), 1u) << Describe(errors);
+    EXPECT_NE(errors[0].message.find(c.message), std::string::npos) << Describe(errors);
+  }
+  // The validator walks templates/ too and refuses the same files.
+  std::vector<ContentError> errors = library->ValidateAll();
+  EXPECT_EQ(errors.size(), 2u) << Describe(errors);
+  EXPECT_EQ(library->counts().templates, 0u);
+}
+
+}  // namespace
+}  // namespace engine
