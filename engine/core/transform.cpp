@@ -14,10 +14,12 @@ void Transform::Fields(FieldVisitor& v) {
   v("localRotation", localRotation_);
   v("localScale", localScale_);
   worldDirty_ = true;
+  ++changeCount_;
 }
 
 // A move invalidates the cached world matrix of the whole subtree below.
 void Transform::MarkDirty() {
+  ++changeCount_;
   hasChanged = true;
   worldDirty_ = true;
   for (Transform* child : children_) child->MarkDirty();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -71,6 +72,8 @@ public:
 
   // Set whenever this transform or one of its ancestors moves; cleared by whoever watches it.
   bool hasChanged = false;
+  // Counts every move of any transform, so a watcher can tell at a glance that nothing moved.
+  static uint64_t changeCount() { return changeCount_; }
 
 private:
   friend class GameObject;
@@ -87,6 +90,7 @@ private:
   std::vector<Transform*> children_;
   mutable Matrix4 localToWorld_{1.0f};
   mutable bool worldDirty_ = true;
+  inline static uint64_t changeCount_ = 0;
 };
 
 }  // namespace engine

@@ -538,12 +538,19 @@ struct PhysicsSystem::Impl {
   // flags and body settings changed by game code. After a step: the colliders riding on bodies.
   // Before a query: where things stand.
   enum class SyncMode { BeforeStep, AfterStep, Query };
+  uint64_t syncedChangeCount = ~uint64_t{0};
 
   // Reads every transform moved since it was last read. A dynamic body moved by game code jumps
   // there; a kinematic one is swept there by the next step (Bullet gives it the velocity that
   // carries it from where the last step left it, so it pushes what lies in its way).
   void Sync(SyncMode mode) {
+    const bool nothingPending = pendingColliders.empty();
     BuildPending();
+    // Queries between moves (a volley of casts in one frame) need not re-read every transform.
+    if (mode == SyncMode::Query && nothingPending && Transform::changeCount() == syncedChangeCount &&
+        std::none_of(bodies.begin(), bodies.end(), [](const auto& b) { return b->dirty; })) {
+      return;
+    }
     const bool full = mode == SyncMode::BeforeStep;
     for (size_t i = 0; mode != SyncMode::AfterStep && i < bodies.size(); ++i) {
       PhysicsBodyRecord& b = *bodies[i];
@@ -590,6 +597,7 @@ struct PhysicsSystem::Impl {
       world.updateSingleAabb(r.object.get());
     }
     for (PhysicsColliderRecord* r : scratchRecords) Reinsert(*r);
+    syncedChangeCount = Transform::changeCount();
   }
 
   void WriteBack() {
