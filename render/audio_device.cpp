@@ -41,9 +41,9 @@ std::unique_ptr<AudioDevice> AudioDevice::Open(engine::AudioSystem& audio, std::
     if (device->device_ == 0) SDL_QuitSubSystem(SDL_INIT_AUDIO);
   }
   if (device->device_ == 0) {
-    // SDL never falls back to its dummy driver by itself.
+    // SDL never falls back to its dummy driver by itself; the override beats SDL_AUDIODRIVER.
     std::fprintf(stderr, "audio: no sound device opened (%s); playing without sound\n", SDL_GetError());
-    SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
+    SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
       error = std::string("audio: SDL's dummy driver did not start: ") + SDL_GetError();
       return nullptr;
