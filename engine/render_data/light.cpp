@@ -4,7 +4,7 @@ namespace engine {
 
 void Light::Fields(FieldVisitor& v) {
   Component::Fields(v);
-  v("type", type);
+  v("lightType", lightType);
   v("color", color);
   v("intensity", intensity);
   v("range", range);

@@ -16,7 +16,7 @@ class Light final : public Component {
 public:
   void Fields(FieldVisitor& v) override;
 
-  LightType type = LightType::Point;
+  LightType lightType = LightType::Point;  // "type" names the component in content
   Color color = Color::White();
   float intensity = 1;
   float range = 10;
