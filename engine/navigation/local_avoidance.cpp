@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "engine/core/game_object.h"
+#include "engine/navigation/avoidance_params_internal.h"
 #include "engine/navigation/avoidance_obstacle.h"
 #include "engine/navigation/local_avoidance_agent.h"
 
@@ -127,21 +128,6 @@ bool Clear(Vector2 a, Vector2 b, const std::vector<Vector2>& polygon) {
   return true;
 }
 
-dtObstacleAvoidanceParams SteeringParams() {
-  dtObstacleAvoidanceParams p{};
-  p.velBias = 0.4f;
-  p.weightDesVel = 2.0f;
-  p.weightCurVel = 0.75f;
-  p.weightSide = 0.75f;
-  p.weightToi = 2.5f;
-  p.horizTime = 2.0f;
-  p.gridSize = 33;
-  p.adaptiveDivs = 7;
-  p.adaptiveRings = 2;
-  p.adaptiveDepth = 3;
-  return p;
-}
-
 }  // namespace
 
 struct LocalAvoidance::Impl {
@@ -151,7 +137,7 @@ struct LocalAvoidance::Impl {
   std::vector<Vector2> nodes;
   std::vector<float> cost;
   std::vector<int> from;
-  dtObstacleAvoidanceParams params = SteeringParams();
+  dtObstacleAvoidanceParams params = AdaptiveAvoidanceParams(0.4f, 2.0f);
   Impl() {
     query = dtAllocObstacleAvoidanceQuery();
     if (query && !query->init(kMaxCircles, kMaxSegments)) {

@@ -18,24 +18,6 @@ namespace {
 // How far from the mesh an agent's object may stand and still be put onto it.
 constexpr float kPlacementDistance = 2.5f;
 
-dtObstacleAvoidanceParams AvoidanceParams() {
-  // Adaptive sampling, seven directions, two rings, three refinements: coarser sampling leaves
-  // agents in a pack crawling toward goals a step away; this is still cheaper than the
-  // library's default.
-  dtObstacleAvoidanceParams p{};
-  p.velBias = 0.5f;
-  p.weightDesVel = 2.0f;
-  p.weightCurVel = 0.75f;
-  p.weightSide = 0.75f;
-  p.weightToi = 2.5f;
-  p.horizTime = 2.5f;
-  p.gridSize = 33;
-  p.adaptiveDivs = 7;
-  p.adaptiveRings = 2;
-  p.adaptiveDepth = 3;
-  return p;
-}
-
 // Finds the polygon point nearest a position by straight-line distance (Detour's own nearest-
 // polygon search weighs height differently).
 class NearestPoint : public dtPolyQuery {
@@ -289,7 +271,7 @@ void NavMesh::RecreateCrowd(int capacity) {
     return;
   }
   impl_->crowdCapacity = capacity;
-  const dtObstacleAvoidanceParams params = AvoidanceParams();
+  const dtObstacleAvoidanceParams params = AdaptiveAvoidanceParams(0.5f, 2.5f);
   for (int i = 0; i < DT_CROWD_MAX_OBSTAVOIDANCE_PARAMS; ++i) impl_->crowd->setObstacleAvoidanceParams(i, &params);
   for (NavMeshAgent* agent : agents_) {
     Place(*agent);

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/navigation/avoidance_params_internal.h"
 #include "engine/navigation/nav_mesh.h"
 
 namespace engine {
