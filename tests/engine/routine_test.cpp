@@ -30,6 +30,11 @@ public:
     co_await NextFrame();
     steps.push_back("never");
   }
+  bool doorOpen = false;
+  Routine WaitForDoor() {
+    co_await WaitUntil{[this] { return doorOpen; }};
+    steps.push_back("through the door at " + std::to_string(world()->time().frameCount()));
+  }
   Routine Child() {
     co_await WaitForSeconds(0.05f);
     steps.push_back("child done");
@@ -112,6 +117,15 @@ TEST_F(RoutineTest, AwaitingARoutineResumesWhenItHasFinished) {
   EXPECT_TRUE(waiter->steps.empty());
   Frames(2);
   EXPECT_EQ(waiter->steps, (std::vector<std::string>{"child done", "parent resumed"}));
+}
+
+TEST_F(RoutineTest, WaitUntilResumesOnTheFrameItsConditionHolds) {
+  waiter->StartCoroutine(waiter->WaitForDoor());
+  Frames(5);
+  EXPECT_TRUE(waiter->steps.empty());
+  waiter->doorOpen = true;
+  Frames(1);
+  EXPECT_EQ(waiter->steps, std::vector<std::string>{"through the door at 6"});
 }
 
 TEST_F(RoutineTest, InactiveObjectsStartNoRoutine) {
