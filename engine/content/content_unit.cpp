@@ -39,7 +39,12 @@ bool Contains(const std::vector<std::string>& list, std::string_view item) {
   return std::find(list.begin(), list.end(), item) != list.end();
 }
 
-std::string Quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
+std::string Quoted(std::string_view text) {
+  // Built by appending: GCC 12 warns falsely about `"literal" + std::string` in optimised builds.
+  std::string quoted;
+  quoted.reserve(text.size() + 2);
+  return quoted.append("\"").append(text).append("\"");
+}
 
 std::string BaseName(std::string_view name) {
   size_t slash = name.rfind('/');

@@ -105,7 +105,7 @@ std::unique_ptr<SettingsStore> SettingsStore::OpenInMemory() {
 
 std::unique_ptr<SettingsStore> SettingsStore::Open(const fs::path& file, std::string* notice) {
   if (notice != nullptr) notice->clear();
-  const std::string where = "\"" + file.string() + "\"";
+  const std::string where = std::string("\"").append(file.string()).append("\"");
   const std::string inMemory = "; the game runs with default settings and saves nothing this session.";
 
   std::string problem;
