@@ -421,23 +421,22 @@ std::vector<std::string> ContentLibrary::ListJsonFiles(const std::string& folder
 
 std::vector<ContentError> ContentLibrary::ValidateAll() {
   std::vector<ContentError> errors;
+  // Each scene file is built into a world of its own, thrown away afterwards.
+  auto buildInScratch = [&](const std::string& file) {
+    WorldOptions options;
+    options.project = project_;
+    options.seed = 1;
+    World scratch(std::move(options));
+    BuildSceneFile(file, scratch, errors);
+  };
   std::set<std::string> sceneFiles;
   for (const auto& [name, file] : scenes_) {
     sceneFiles.insert(file);
-    WorldOptions options;
-    options.project = project_;
-    options.seed = 1;
-    World scratch(std::move(options));
-    BuildSceneFile(file, scratch, errors);
+    buildInScratch(file);
   }
   for (const std::string& name : ListJsonFiles("scenes", errors)) {
     const std::string file = "scenes/" + name + ".json";
-    if (sceneFiles.count(file)) continue;
-    WorldOptions options;
-    options.project = project_;
-    options.seed = 1;
-    World scratch(std::move(options));
-    BuildSceneFile(file, scratch, errors);
+    if (!sceneFiles.count(file)) buildInScratch(file);
   }
   for (const std::string& name : ListJsonFiles("templates", errors)) {
     LoadTemplate(name, {folder_.DisplayPath("templates/" + name + ".json"), ""}, false, errors);
