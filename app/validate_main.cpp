@@ -10,14 +10,16 @@
 
 #include "engine/content/content_library.h"
 #include "engine/core/type_registry.h"
+#include "engine/reflect/field_list.h"
 #include "game/register_game_types.h"
 
 namespace {
 
 constexpr const char* kUsage =
-    "usage: undercroft-validate [--content DIR]\n"
+    "usage: undercroft-validate [--content DIR] [--types]\n"
     "  Loads every scene, template and asset of the content folder and lists every problem.\n"
     "  --content DIR   the content folder to check (default: " UC_CONTENT_DIR ")\n"
+    "  --types         list every component and asset type content may name, with its fields\n"
     "  --help          this text\n"
     "Exit status: 0 when the content has no problem, 1 when it has, 2 for a bad command line.\n";
 
@@ -25,17 +27,42 @@ std::string Plural(size_t count, const char* one, const char* many) {
   return std::to_string(count) + " " + (count == 1 ? one : many);
 }
 
+void PrintFields(const std::vector<engine::FieldEntry>& fields) {
+  for (const engine::FieldEntry& f : fields) {
+    if (f.flags & engine::kFieldState) continue;  // run-time state is not written in content
+    std::cout << "  " << f.name << ": " << f.type->name << "\n";
+  }
+}
+
+// What a modder may write, straight from the types' own declarations.
+void PrintTypes() {
+  const engine::TypeRegistry& registry = engine::TypeRegistry::Global();
+  std::cout << "components:\n";
+  for (const std::string& name : registry.ComponentNames()) {
+    std::cout << name << "\n";
+    PrintFields(engine::ListFields(*registry.CreateComponent(name)));
+  }
+  std::cout << "assets:\n";
+  for (const std::string& name : registry.AssetNames()) {
+    std::cout << name << "\n";
+    PrintFields(engine::ListFields(*registry.CreateAsset(name)));
+  }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   std::string contentDir = UC_CONTENT_DIR;
+  bool listTypes = false;
   for (int i = 1; i < argc; ++i) {
     std::string_view arg = argv[i];
     if (arg == "--help" || arg == "-h") {
       std::cout << kUsage;
       return 0;
     }
-    if (arg == "--content") {
+    if (arg == "--types") {
+      listTypes = true;
+    } else if (arg == "--content") {
       if (i + 1 >= argc || std::string_view(argv[i + 1]).empty()) {
         std::cerr << "undercroft-validate: --content needs a folder\n" << kUsage;
         return 2;
@@ -55,6 +82,10 @@ int main(int argc, char** argv) {
 
   engine::RegisterEngineTypes(engine::TypeRegistry::Global());
   game::RegisterGameTypes(engine::TypeRegistry::Global());
+  if (listTypes) {
+    PrintTypes();
+    return 0;
+  }
 
   std::vector<engine::ContentError> errors;
   std::unique_ptr<engine::ContentLibrary> library = engine::ContentLibrary::Open(contentDir, errors);

@@ -91,4 +91,13 @@ TEST_F(ValidateTest, BadCommandLineExitsWithUsage) {
   }
 }
 
+TEST_F(ValidateTest, TypesListsWhatContentMayWrite) {
+  ValidatorRun run = Validate("--types");
+  EXPECT_EQ(run.status, 0) << run.output;
+  EXPECT_NE(run.output.find("Rotate\n  enabled: bool\n  Target: reference to Transform\n  RotationFactor: float\n"),
+            std::string::npos)
+      << run.output;
+  EXPECT_EQ(run.output.find("  currentTime:"), std::string::npos) << "run-time state is not listed";
+}
+
 }  // namespace
