@@ -95,9 +95,32 @@ bool MoveAside(const fs::path& file, fs::path& moved, std::string& problem) {
 
 }  // namespace
 
-void SettingsStore::StatementDeleter::operator()(sqlite3_stmt* statement) const {
-  sqlite3_finalize(statement);
-}
+struct StatementDeleter {
+  void operator()(sqlite3_stmt* statement) const { sqlite3_finalize(statement); }
+};
+using Statement = std::unique_ptr<sqlite3_stmt, StatementDeleter>;
+
+struct SettingsStore::Connection {
+  sqlite3* db = nullptr;
+  Statement upsert;
+  Statement remove;
+
+  ~Connection() {
+    upsert.reset();
+    remove.reset();
+    sqlite3_close_v2(db);  // accepts null
+  }
+  int Prepare(const char* sql, Statement& statement) {
+    sqlite3_stmt* raw = nullptr;
+    const int rc = sqlite3_prepare_v2(db, sql, -1, &raw, nullptr);
+    statement.reset(raw);
+    return rc;
+  }
+  int Exec(const char* sql) { return sqlite3_exec(db, sql, nullptr, nullptr, nullptr); }
+  static std::optional<Value> ReadValue(sqlite3_stmt* row);
+};
+
+SettingsStore::SettingsStore() = default;
 
 std::unique_ptr<SettingsStore> SettingsStore::OpenInMemory() {
   return std::unique_ptr<SettingsStore>(new SettingsStore());
@@ -146,27 +169,28 @@ SettingsStore::Attempt SettingsStore::Attach(const fs::path& file, std::string& 
   // Not a database or failing the integrity check means damaged; anything else (no permission, a
   // folder in the way, a full disk) means this file cannot be used now, but is left alone.
   auto fail = [&](int rc) {
-    problem = db_ != nullptr ? sqlite3_errmsg(db_) : sqlite3_errstr(rc);
+    problem = connection_->db != nullptr ? sqlite3_errmsg(connection_->db) : sqlite3_errstr(rc);
     const int primary = rc & 0xff;
     return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT ? Attempt::kDamaged
                                                                  : Attempt::kUnusable;
   };
 
-  int rc = sqlite3_open_v2(file.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+  connection_ = std::make_unique<Connection>();
+  int rc = sqlite3_open_v2(file.c_str(), &connection_->db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
   if (rc != SQLITE_OK) return fail(rc);
   // SQLite quietly opens a write-protected file read-only; every commit would then fail.
-  if (sqlite3_db_readonly(db_, "main") == 1) {
+  if (sqlite3_db_readonly(connection_->db, "main") == 1) {
     problem = "the file is read-only";
     return Attempt::kUnusable;
   }
   // The file is untrusted input: no writes to the schema by SQL, no functions run from the schema.
-  sqlite3_db_config(db_, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
-  sqlite3_db_config(db_, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
-  sqlite3_busy_timeout(db_, 2000);  // another copy of the game may hold the lock for a moment
+  sqlite3_db_config(connection_->db, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
+  sqlite3_db_config(connection_->db, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
+  sqlite3_busy_timeout(connection_->db, 2000);  // another copy of the game may hold the lock for a moment
 
   {
     Statement check;
-    if ((rc = Prepare("PRAGMA integrity_check(1)", check)) != SQLITE_OK) return fail(rc);
+    if ((rc = connection_->Prepare("PRAGMA integrity_check(1)", check)) != SQLITE_OK) return fail(rc);
     rc = sqlite3_step(check.get());
     if (rc != SQLITE_ROW) return fail(rc);
     const std::string_view verdict = ColumnText(check.get(), 0);
@@ -177,7 +201,7 @@ SettingsStore::Attempt SettingsStore::Attach(const fs::path& file, std::string& 
   }
   {
     Statement journal;
-    if ((rc = Prepare("PRAGMA journal_mode=WAL", journal)) != SQLITE_OK) return fail(rc);
+    if ((rc = connection_->Prepare("PRAGMA journal_mode=WAL", journal)) != SQLITE_OK) return fail(rc);
     rc = sqlite3_step(journal.get());
     if (rc != SQLITE_ROW) return fail(rc);
     if (ColumnText(journal.get(), 0) != "wal") {
@@ -186,23 +210,24 @@ SettingsStore::Attempt SettingsStore::Attach(const fs::path& file, std::string& 
     }
   }
   // FULL: each commit is on disk when Commit() returns, not only when the next checkpoint runs.
-  if ((rc = Exec("PRAGMA synchronous=FULL")) != SQLITE_OK) return fail(rc);
-  if ((rc = Exec(kSchema)) != SQLITE_OK) return fail(rc);
+  if ((rc = connection_->Exec("PRAGMA synchronous=FULL")) != SQLITE_OK) return fail(rc);
+  if ((rc = connection_->Exec(kSchema)) != SQLITE_OK) return fail(rc);
 
   // The schema is read by now, so a plain SQL error here means a "settings" table of another shape:
   // the file is not ours to use.
   Statement select;
-  if ((rc = Prepare(kSelect, select)) != SQLITE_OK || (rc = Prepare(kUpsert, upsert_)) != SQLITE_OK ||
-      (rc = Prepare(kDelete, delete_)) != SQLITE_OK) {
+  Connection& c = *connection_;
+  if ((rc = c.Prepare(kSelect, select)) != SQLITE_OK || (rc = c.Prepare(kUpsert, c.upsert)) != SQLITE_OK ||
+      (rc = c.Prepare(kDelete, c.remove)) != SQLITE_OK) {
     if (rc != SQLITE_ERROR) return fail(rc);
-    problem = std::string("not a settings database: ") + sqlite3_errmsg(db_);
+    problem = std::string("not a settings database: ") + sqlite3_errmsg(connection_->db);
     return Attempt::kDamaged;
   }
   int skipped = 0;
   std::string firstSkipped;
   while ((rc = sqlite3_step(select.get())) == SQLITE_ROW) {
     const bool textKey = sqlite3_column_type(select.get(), 0) == SQLITE_TEXT;
-    std::optional<Value> value = ReadValue(select.get());
+    std::optional<Value> value = Connection::ReadValue(select.get());
     if (!textKey || !value) {
       if (skipped++ == 0) firstSkipped = ColumnText(select.get(), 0);
       continue;
@@ -218,7 +243,7 @@ SettingsStore::Attempt SettingsStore::Attach(const fs::path& file, std::string& 
   return Attempt::kOpened;
 }
 
-std::optional<SettingsStore::Value> SettingsStore::ReadValue(sqlite3_stmt* row) {
+std::optional<SettingsStore::Value> SettingsStore::Connection::ReadValue(sqlite3_stmt* row) {
   const int type = sqlite3_column_type(row, 2);  // before any conversion by the column getters
   const std::string_view kind = ColumnText(row, 1);
   if (kind == "int" && type == SQLITE_INTEGER) {
@@ -239,10 +264,7 @@ std::optional<SettingsStore::Value> SettingsStore::ReadValue(sqlite3_stmt* row) 
 }
 
 void SettingsStore::Detach() {
-  upsert_.reset();
-  delete_.reset();
-  sqlite3_close_v2(db_);  // accepts null
-  db_ = nullptr;
+  connection_.reset();
   values_.clear();
 }
 
@@ -251,14 +273,6 @@ SettingsStore::~SettingsStore() {
   Detach();
 }
 
-int SettingsStore::Prepare(const char* sql, Statement& statement) {
-  sqlite3_stmt* raw = nullptr;
-  const int rc = sqlite3_prepare_v2(db_, sql, -1, &raw, nullptr);
-  statement.reset(raw);
-  return rc;
-}
-
-int SettingsStore::Exec(const char* sql) { return sqlite3_exec(db_, sql, nullptr, nullptr, nullptr); }
 
 template <typename T>
 const T* SettingsStore::Find(std::string_view key) const {
@@ -315,7 +329,7 @@ bool SettingsStore::hasPendingWrites() const { return deleteAllPending_ || !pend
 const fs::path& SettingsStore::file() const { return file_; }
 
 bool SettingsStore::Write(const std::string& key, const std::optional<Value>& value) {
-  sqlite3_stmt* statement = value ? upsert_.get() : delete_.get();
+  sqlite3_stmt* statement = value ? connection_->upsert.get() : connection_->remove.get();
   // std::string::data() is never null, so an empty text is stored as '' and not as NULL. The
   // bindings are static: the strings outlive the step, and clear_bindings drops the pointers after.
   sqlite3_bind_text64(statement, 1, key.data(), key.size(), SQLITE_STATIC, SQLITE_UTF8);
@@ -340,16 +354,16 @@ bool SettingsStore::Write(const std::string& key, const std::optional<Value>& va
 
 bool SettingsStore::Commit() {
   if (!hasPendingWrites()) return true;
-  if (db_ != nullptr) {
+  if (connection_) {
     // IMMEDIATE takes the write lock now, so the transaction cannot fail half-way for want of it.
-    bool ok = Exec("BEGIN IMMEDIATE") == SQLITE_OK;
+    bool ok = connection_->Exec("BEGIN IMMEDIATE") == SQLITE_OK;
     if (!ok) return false;
-    if (deleteAllPending_) ok = Exec("DELETE FROM settings") == SQLITE_OK;
+    if (deleteAllPending_) ok = connection_->Exec("DELETE FROM settings") == SQLITE_OK;
     for (auto it = pending_.begin(); ok && it != pending_.end(); ++it) ok = Write(it->first, it->second);
-    if (ok) ok = Exec("COMMIT") == SQLITE_OK;
+    if (ok) ok = connection_->Exec("COMMIT") == SQLITE_OK;
     if (!ok) {
       // A failed COMMIT may leave the transaction open (a busy lock): end it, keep the writes.
-      if (sqlite3_get_autocommit(db_) == 0) Exec("ROLLBACK");
+      if (sqlite3_get_autocommit(connection_->db) == 0) connection_->Exec("ROLLBACK");
       return false;
     }
   }

@@ -8,10 +8,6 @@
 #include <string_view>
 #include <variant>
 
-// SQLite's handles, declared here so users of the store need not see sqlite3.h.
-struct sqlite3;
-struct sqlite3_stmt;
-
 namespace engine {
 
 // The game's stored settings: a persistent key/value store of ints, floats and texts.
@@ -57,29 +53,22 @@ class SettingsStore {
 
  private:
   using Value = std::variant<int, float, std::string>;
-  struct StatementDeleter {
-    void operator()(sqlite3_stmt* statement) const;
-  };
-  using Statement = std::unique_ptr<sqlite3_stmt, StatementDeleter>;
+  // The SQLite connection and its prepared statements; only the source file knows SQLite.
+  struct Connection;
   enum class Attempt { kOpened, kDamaged, kUnusable };
 
-  SettingsStore() = default;
+  SettingsStore();
   // Opens `file`, checks it, prepares the statements and loads every key. `problem` gets SQLite's
   // reason on failure; `notes` gets a line about skipped rows.
   Attempt Attach(const std::filesystem::path& file, std::string& problem, std::string& notes);
   void Detach();
-  int Prepare(const char* sql, Statement& statement);
-  int Exec(const char* sql);
   bool Write(const std::string& key, const std::optional<Value>& value);
-  static std::optional<Value> ReadValue(sqlite3_stmt* row);
   void Set(std::string_view key, Value value);
   template <typename T>
   const T* Find(std::string_view key) const;
 
   std::filesystem::path file_;
-  sqlite3* db_ = nullptr;  // null for an in-memory store
-  Statement upsert_;
-  Statement delete_;
+  std::unique_ptr<Connection> connection_;  // none for an in-memory store
   std::map<std::string, Value, std::less<>> values_;
   // Writes since the last commit: a value to store, or nullopt to delete the key.
   std::map<std::string, std::optional<Value>, std::less<>> pending_;
