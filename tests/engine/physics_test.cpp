@@ -501,6 +501,18 @@ TEST_F(PhysicsTest, BodyLandingOnABoxReportsOneCollisionToEachSide) {
   EXPECT_GT(ball->transform().position().z, 0.01f);
 }
 
+TEST_F(PhysicsTest, AFastSmallBodyDoesNotTunnelThroughAThinWall) {
+  // A grenade-sized ball at 150 m/s moves 3 m a step; the wall is 5 cm thick.
+  BoxCollider* wall = Box("Wall", {0, 1, 5}, {4, 4, 0.05f});
+  auto* wallLog = wall->gameObject().AddComponent<ContactLog>();
+  Rigidbody* ball = Ball("Grenade", {0, 1, 0}, 0.1f, false);
+  ball->useGravity = false;
+  ball->SetVelocity({0, 0, 150});
+  Steps(10);
+  EXPECT_EQ(wallLog->Count("collision"), 1);
+  EXPECT_LT(ball->transform().position().z, 5.0f) << "it stays on the near side of the wall";
+}
+
 TEST_F(PhysicsTest, LayerMatrixKeepsIgnoredLayersApart) {
   Box("Floor", {0, -0.5f, 0}, {10, 1, 10}, 8);
   Rigidbody* ball = Ball("Ball", {0, 1, 0}, 0.5f, false);
