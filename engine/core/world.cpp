@@ -330,17 +330,20 @@ void World::RemoveDestroyed() {
 
 void World::DestroyComponentNow(Component& component) {
   GameObject& owner = *component.gameObject_;
-  if (auto* behaviour = dynamic_cast<Behaviour*>(&component)) {
-    routines_.StopAll(*behaviour);
-    std::replace(behaviours_.begin(), behaviours_.end(), behaviour, static_cast<Behaviour*>(nullptr));
-    std::replace(pendingStarts_.begin(), pendingStarts_.end(), behaviour, static_cast<Behaviour*>(nullptr));
-  }
+  if (auto* behaviour = dynamic_cast<Behaviour*>(&component)) routines_.StopAll(*behaviour);
   DisableComponent(component);
   if (component.awoken_) component.OnDestroy();
+  ForgetDestroyedBehaviours();
   auto& list = owner.components_;
   list.erase(std::remove_if(list.begin(), list.end(), [&](const auto& c) { return c.get() == &component; }),
              list.end());
-  behaviours_.erase(std::remove(behaviours_.begin(), behaviours_.end(), nullptr), behaviours_.end());
+}
+
+void World::ForgetDestroyedBehaviours() {
+  // One pass over each list, however many behaviours go: everything about to be freed is marked.
+  auto gone = [](const Behaviour* b) { return !b || b->destroyMarked_ || b->gameObject_->destroyMarked_; };
+  std::erase_if(behaviours_, gone);
+  std::erase_if(pendingStarts_, gone);
 }
 
 void World::DestroyNow(GameObject& object) {
@@ -368,19 +371,7 @@ void World::DestroyNow(GameObject& object) {
   } else {
     RemoveRoot(object);
   }
-  bool removedBehaviour = false;
-  for (GameObject* o : subtree) {
-    for (auto& c : o->components_) {
-      if (auto* behaviour = dynamic_cast<Behaviour*>(c.get())) {
-        std::replace(behaviours_.begin(), behaviours_.end(), behaviour, static_cast<Behaviour*>(nullptr));
-        std::replace(pendingStarts_.begin(), pendingStarts_.end(), behaviour, static_cast<Behaviour*>(nullptr));
-        removedBehaviour = true;
-      }
-    }
-  }
-  if (removedBehaviour) {
-    behaviours_.erase(std::remove(behaviours_.begin(), behaviours_.end(), nullptr), behaviours_.end());
-  }
+  ForgetDestroyedBehaviours();
   // The whole subtree goes at once: unlink it first so no freed object is reached through a
   // parent or child pointer.
   for (GameObject* o : subtree) {

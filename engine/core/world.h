@@ -189,6 +189,7 @@ private:
   void RemoveDestroyed();
   void DestroyNow(GameObject& object);
   void DestroyComponentNow(Component& component);
+  void ForgetDestroyedBehaviours();
   GameObject* CloneIntoWorld(const GameObject& original, Transform* parent,
                              const std::pair<Vector3, Quaternion>* pose);
   void RemoveRoot(GameObject& object);
