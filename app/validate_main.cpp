@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/content/content_library.h"
+#include "engine/content/field_loader.h"
 #include "engine/core/type_registry.h"
 #include "engine/reflect/field_list.h"
 #include "game/register_game_types.h"
@@ -30,7 +31,9 @@ std::string Plural(size_t count, const char* one, const char* many) {
 void PrintFields(const std::vector<engine::FieldEntry>& fields) {
   for (const engine::FieldEntry& f : fields) {
     if (f.flags & engine::kFieldState) continue;  // run-time state is not written in content
-    std::cout << "  " << f.name << ": " << f.type->name << "\n";
+    std::cout << "  " << f.name << ": " << f.type->name;
+    if (f.range) std::cout << ", " << engine::DescribeRange(*f.range);
+    std::cout << "\n";
   }
 }
 

@@ -2,6 +2,7 @@
 
 #include <cfloat>
 #include <cmath>
+#include <cstdio>
 #include <cstdint>
 #include <limits>
 
@@ -33,6 +34,19 @@ bool ReadFloats(JsonView json, size_t count, float* out) {
 
 std::string NumbersExpected(size_t count) { return "expected an array of " + std::to_string(count) + " numbers"; }
 
+// Every number of the value within the range; otherwise the error names the range.
+bool InRange(const float* numbers, size_t count, const FieldRange* range, JsonView json, const std::string& where,
+             FieldLoadContext& context) {
+  if (!range) return true;
+  for (size_t i = 0; i < count; ++i) {
+    if (!range->Contains(numbers[i])) {
+      context.Error(where, std::string(count == 1 ? "expected a number " : "expected numbers ") + DescribeRange(*range) + Got(json));
+      return false;
+    }
+  }
+  return true;
+}
+
 int HexDigit(char c) {
   if (c >= '0' && c <= '9') return c - '0';
   if (c >= 'a' && c <= 'f') return c - 'a' + 10;
@@ -58,7 +72,7 @@ std::string EnumValues(const EnumDesc& desc) {
   return list;
 }
 
-void LoadInt(void* value, JsonView json, const std::string& where, FieldLoadContext& context) {
+void LoadInt(void* value, JsonView json, const std::string& where, FieldLoadContext& context, const FieldRange* range) {
   int64_t number = 0;
   if (!json.isInteger()) {
     context.Error(where, "expected an integer" + Got(json));
@@ -67,6 +81,10 @@ void LoadInt(void* value, JsonView json, const std::string& where, FieldLoadCont
   if (!json.asInt64(number) || number < std::numeric_limits<int32_t>::min() ||
       number > std::numeric_limits<int32_t>::max()) {
     context.Error(where, "expected an integer from -2147483648 to 2147483647" + Got(json));
+    return;
+  }
+  if (range && !range->Contains(static_cast<double>(number))) {
+    context.Error(where, "expected an integer " + DescribeRange(*range) + Got(json));
     return;
   }
   *static_cast<int*>(value) = static_cast<int>(number);
@@ -188,7 +206,8 @@ void LoadAssetRef(const AssetDesc& kind, void* value, JsonView json, const std::
   }
 }
 
-void LoadList(const TypeDesc& type, void* value, JsonView json, const std::string& where, FieldLoadContext& context) {
+void LoadList(const TypeDesc& type, void* value, JsonView json, const std::string& where, FieldLoadContext& context,
+              const FieldRange* range) {
   const ListDesc& list = *type.list;
   if (!json.isArray()) {
     context.Error(where, "expected an array (" + type.name + ")" + Got(json));
@@ -205,7 +224,7 @@ void LoadList(const TypeDesc& type, void* value, JsonView json, const std::strin
     return;
   }
   for (size_t i = 0; i < json.size(); ++i) {
-    LoadField(*list.element, list.at(value, i), json[i], where + "[" + std::to_string(i) + "]", context);
+    LoadField(*list.element, list.at(value, i), json[i], where + "[" + std::to_string(i) + "]", context, range);
   }
 }
 
@@ -215,19 +234,27 @@ std::string FieldPath(const std::string& where, std::string_view field) {
   return where.empty() ? std::string(field) : where + "." + std::string(field);
 }
 
-void LoadField(const TypeDesc& type, void* value, JsonView json, const std::string& where, FieldLoadContext& context) {
+std::string DescribeRange(const FieldRange& range) {
+  char text[96];
+  std::snprintf(text, sizeof text, "from %.9g to %.9g", range.min, range.max);
+  return text;
+}
+
+void LoadField(const TypeDesc& type, void* value, JsonView json, const std::string& where, FieldLoadContext& context,
+               const FieldRange* range) {
   switch (type.kind) {
     case FieldKind::Bool:
       if (!json.isBool()) return context.Error(where, "expected true or false" + Got(json));
       *static_cast<bool*>(value) = json.asBool();
       return;
     case FieldKind::Int:
-      return LoadInt(value, json, where, context);
+      return LoadInt(value, json, where, context, range);
     case FieldKind::Float: {
       float f = 0;
       if (!ReadFloat(json, f)) {
         return context.Error(where, std::string(json.isNumber() ? "number out of range for a float" : "expected a number") + Got(json));
       }
+      if (!InRange(&f, 1, range, json, where, context)) return;
       *static_cast<float*>(value) = f;
       return;
     }
@@ -238,18 +265,21 @@ void LoadField(const TypeDesc& type, void* value, JsonView json, const std::stri
     case FieldKind::Vec2: {
       float v[2];
       if (!ReadFloats(json, 2, v)) return context.Error(where, NumbersExpected(2) + " [x, y]" + Got(json));
+      if (!InRange(v, 2, range, json, where, context)) return;
       *static_cast<Vector2*>(value) = Vector2(v[0], v[1]);
       return;
     }
     case FieldKind::Vec3: {
       float v[3];
       if (!ReadFloats(json, 3, v)) return context.Error(where, NumbersExpected(3) + " [x, y, z]" + Got(json));
+      if (!InRange(v, 3, range, json, where, context)) return;
       *static_cast<Vector3*>(value) = Vector3(v[0], v[1], v[2]);
       return;
     }
     case FieldKind::Vec4: {
       float v[4];
       if (!ReadFloats(json, 4, v)) return context.Error(where, NumbersExpected(4) + " [x, y, z, w]" + Got(json));
+      if (!InRange(v, 4, range, json, where, context)) return;
       *static_cast<Vector4*>(value) = Vector4(v[0], v[1], v[2], v[3]);
       return;
     }
@@ -272,7 +302,7 @@ void LoadField(const TypeDesc& type, void* value, JsonView json, const std::stri
     case FieldKind::AssetRef:
       return LoadAssetRef(*type.asset, value, json, where, context);
     case FieldKind::List:
-      return LoadList(type, value, json, where, context);
+      return LoadList(type, value, json, where, context, range);
     case FieldKind::Record:
       if (!json.isObject()) {
         return context.Error(where, "expected an object with the fields of " + type.name + Got(json));
@@ -310,7 +340,7 @@ void LoadFields(const std::vector<FieldEntry>& fields, JsonView object, const st
       context.Error(FieldPath(where, key), "\"" + key + "\" is run-time state, not set by content");
       continue;
     }
-    LoadField(*field->type, field->value, value, FieldPath(where, key), context);
+    LoadField(*field->type, field->value, value, FieldPath(where, key), context, field->range ? &*field->range : nullptr);
   }
 }
 

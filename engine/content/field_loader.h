@@ -33,8 +33,13 @@ public:
   virtual std::shared_ptr<Asset> FindAsset(const AssetDesc& kind, const std::string& name, const std::string& where) = 0;
 };
 
-// `where` names the field in messages: "Rooms/Room3/Area.enemyGroupsForSpawn[1]".
-void LoadField(const TypeDesc& type, void* value, JsonView json, const std::string& where, FieldLoadContext& context);
+// `where` names the field in messages: "Rooms/Room3/Area.enemyGroupsForSpawn[1]". A number outside
+// `range` (when given) is refused like any other misfit.
+void LoadField(const TypeDesc& type, void* value, JsonView json, const std::string& where, FieldLoadContext& context,
+               const FieldRange* range = nullptr);
+
+// "from 0 to 10000", as range errors and the type listing write a range.
+std::string DescribeRange(const FieldRange& range);
 
 // Every member of `object` into the field of that name; `ignore` holds members the caller reads
 // itself ("type"). Unknown members and run-time state are errors. `where` names the holder:

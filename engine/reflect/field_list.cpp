@@ -9,7 +9,7 @@ namespace {
 struct FieldCollector : FieldVisitor {
   std::vector<FieldEntry> fields;
   void Visit(const char* name, const TypeDesc* type, void* value, unsigned flags) override {
-    fields.push_back({name, type, value, flags});
+    fields.push_back({name, type, value, flags, range() ? std::optional<FieldRange>(*range()) : std::nullopt});
   }
 };
 }  // namespace

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <vector>
 
 #include "engine/reflect/field_visitor.h"
@@ -14,6 +15,7 @@ struct FieldEntry {
   const TypeDesc* type;
   void* value;
   unsigned flags;
+  std::optional<FieldRange> range;  // the numbers content may give it
 };
 
 // The declared fields of a component, asset or record, in declaration order.

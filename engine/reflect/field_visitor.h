@@ -4,7 +4,7 @@
 //
 //   void Fields(FieldVisitor& v) override {
 //     Behaviour::Fields(v);
-//     v("speed", speed);              // set by content, cloned, hashed
+//     v("speed", speed, Range(0, 50)); // set by content (within its range), cloned, hashed
 //     v.State("timer", timer);        // run-time state: cloned and hashed, never set by content
 //     v.Op<&SlidingDoor::Open>("Open"); // callable by name: messages, animation events, buttons
 //   }
@@ -17,6 +17,17 @@
 #include "engine/reflect/type_desc.h"
 
 namespace engine {
+
+// The numbers content may give a field, both ends included. It applies to every number of the
+// field: each component of a vector, each item of a list, each number field of a record holds its
+// own. Every number content can set declares one, so a typo or a hostile file cannot ask the
+// engine for a billion particles.
+struct FieldRange {
+  double min;
+  double max;
+  bool Contains(double value) const { return value >= min && value <= max; }
+};
+constexpr FieldRange Range(double min, double max) { return FieldRange{min, max}; }
 
 enum FieldFlags : unsigned {
   kFieldContent = 0,
@@ -97,6 +108,12 @@ public:
     Visit(name, FieldTraits<T>::Desc(), &value, kFieldContent);
   }
   template <class T>
+  void operator()(const char* name, T& value, FieldRange range) {
+    range_ = &range;
+    Visit(name, FieldTraits<T>::Desc(), &value, kFieldContent);
+    range_ = nullptr;
+  }
+  template <class T>
   void State(const char* name, T& value) {
     Visit(name, FieldTraits<T>::Desc(), &value, kFieldState);
   }
@@ -108,6 +125,13 @@ public:
 
   virtual void Visit(const char* name, const TypeDesc* type, void* value, unsigned flags) = 0;
   virtual void VisitOperation(const char* /*name*/, const OperationDesc& /*op*/) {}
+
+protected:
+  // The declared range of the field being visited, inside Visit; none when it declares none.
+  const FieldRange* range() const { return range_; }
+
+private:
+  const FieldRange* range_ = nullptr;
 };
 
 }  // namespace engine

@@ -40,7 +40,7 @@ struct ProbeWave {
   float delay = 0;
   Ref<GameObject> spawnPoint;
   void Fields(FieldVisitor& v) {
-    v("count", count);
+    v("count", count, Range(1, 100));
     v("delay", delay);
     v("spawnPoint", spawnPoint);
   }
@@ -50,11 +50,13 @@ class ProbeTable : public DataAsset {
   UC_ASSET(ProbeTable, DataAsset, "data")
 public:
   std::vector<int> values;
+  std::vector<float> weights;
   Ref<GameObject> prefab;
   AssetRef<ProbeTable> next;
   int total = -1;  // derived when the asset is enabled
   void Fields(FieldVisitor& v) override {
     v("values", values);
+    v("weights", weights, Range(0, 1));
     v("prefab", prefab);
     v("next", next);
   }
@@ -84,10 +86,10 @@ public:
   float timer = 0;
   void Fields(FieldVisitor& v) override {
     Behaviour::Fields(v);
-    v("speed", speed);
-    v("hits", hits);
+    v("speed", speed, Range(0, 50));
+    v("hits", hits, Range(1, 10));
     v("side", side);
-    v("offset", offset);
+    v("offset", offset, Range(-100, 100));
     v("tint", tint);
     v("mask", mask);
     v("turn", turn);
@@ -349,6 +351,13 @@ TEST_F(ContentLoaderTest, EveryKindOfProblemNamesFileWhereAndWhat) {
       {"fraction for an int", {{scene, Spawner(R"("hits": 2.5)")}}, sceneFile, "Obj/ProbeSpawner.hits", "expected an integer, got 2.5"},
       {"int out of range", {{scene, Spawner(R"("hits": 3000000000)")}}, sceneFile, "Obj/ProbeSpawner.hits", "from -2147483648 to 2147483647"},
       {"text for a float", {{scene, Spawner(R"("speed": "fast")")}}, sceneFile, "Obj/ProbeSpawner.speed", R"(expected a number, got "fast")"},
+      {"int above its range", {{scene, Spawner(R"("hits": 2147483647)")}}, sceneFile, "Obj/ProbeSpawner.hits", "expected an integer from 1 to 10, got 2147483647"},
+      {"float below its range", {{scene, Spawner(R"("speed": -0.5)")}}, sceneFile, "Obj/ProbeSpawner.speed", "expected a number from 0 to 50, got -0.5"},
+      {"vector component out of range", {{scene, Spawner(R"("offset": [0, 1e9, 0])")}}, sceneFile, "Obj/ProbeSpawner.offset", "expected numbers from -100 to 100"},
+      {"record field out of range", {{scene, Spawner(R"("waves": [{"count": 0}])")}}, sceneFile, "Obj/ProbeSpawner.waves[0].count", "expected an integer from 1 to 100, got 0"},
+      {"list item out of range",
+       {{scene, R"({"objects": []})"}, {"data/tables/w.json", R"({"type": "ProbeTable", "weights": [0.5, 1.5]})"}},
+       "content/data/tables/w.json", "weights[1]", "expected a number from 0 to 1, got 1.5"},
       {"misspelt field", {{scene, Spawner(R"("sped": 1)")}}, sceneFile, "Obj/ProbeSpawner", R"(unknown field "sped" (did you mean "speed"?))"},
       {"run-time state", {{scene, Spawner(R"("timer": 1)")}}, sceneFile, "Obj/ProbeSpawner.timer", "is run-time state, not set by content"},
       {"operation as a field", {{scene, Spawner(R"("Fire": 1)")}}, sceneFile, "Obj/ProbeSpawner", R"(unknown field "Fire")"},
