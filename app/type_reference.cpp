@@ -13,6 +13,7 @@
 #include "engine/reflect/field_list.h"
 #include "game/register_game_types.h"
 #include "rig/register_rig_types.h"
+#include "services/register_service_types.h"
 
 namespace app {
 
@@ -107,6 +108,7 @@ TypeReference TypeReference::Collect() {
   };
   const Layer layers[] = {{"engine", &engine::RegisterEngineTypes},
                           {"rig", &rig::RegisterRigTypes},
+                          {"services", &services::RegisterServiceTypes},
                           {"game", &game::RegisterGameTypes}};
   TypeReference out;
   Collector collector(out);
@@ -264,7 +266,10 @@ std::string TypeTablesMarkdown(const TypeReference& types) {
   std::ostringstream md;
   md << kTablesBegin << "\n";
   const std::pair<const char*, const char*> layers[] = {
-      {"engine", "Engine components"}, {"rig", "Touch-control rig components"}, {"game", "Game components"}};
+      {"engine", "Engine components"},
+      {"rig", "Touch-control rig components"},
+      {"services", "Service components"},
+      {"game", "Game components"}};
   for (const auto& [layer, title] : layers) {
     std::vector<const TypeInfo*> list;
     for (const TypeInfo& t : types.components) {

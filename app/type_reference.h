@@ -24,7 +24,7 @@ struct TypeInfo {
   enum class Kind { Component, Asset, Record };
   std::string name;
   Kind kind = Kind::Component;
-  std::string layer;   // "engine", "rig", "game"
+  std::string layer;   // "engine", "rig", "services", "game"
   std::string folder;  // assets: where under content/ they live ("" when unknown)
   std::vector<FieldInfo> fields;
 };
