@@ -128,8 +128,12 @@ std::optional<InputScript> InputScript::Parse(const std::string& text, const std
 
 std::optional<InputScript> InputScript::Load(const std::filesystem::path& file, std::string& error) {
   std::error_code ec;
-  if (!std::filesystem::is_regular_file(file, ec)) {
+  if (!std::filesystem::exists(file, ec)) {
     error = file.string() + ": no such file";
+    return std::nullopt;
+  }
+  if (!std::filesystem::is_regular_file(file, ec)) {
+    error = file.string() + ": not a regular file";
     return std::nullopt;
   }
   const uintmax_t size = std::filesystem::file_size(file, ec);

@@ -85,7 +85,8 @@ TEST(InputScript, AFileTooLargeOrNotTextIsRefusedBeforeItIsRead) {
   EXPECT_NE(error.find("not a text file"), std::string::npos) << error;
   EXPECT_FALSE(InputScript::Load(dir / "missing.txt", error));
   EXPECT_NE(error.find("no such file"), std::string::npos) << error;
-  EXPECT_FALSE(InputScript::Load(dir, error)) << "a folder is no script";
+  EXPECT_FALSE(InputScript::Load(dir, error));
+  EXPECT_NE(error.find("not a regular file"), std::string::npos) << "a folder is no script: " << error;
   std::filesystem::remove_all(dir);
 }
 
