@@ -77,7 +77,7 @@ TEST_F(CommandLineTest, HelpSaysWhatTheProgramIsItsExitCodesAndWhereSettingsLive
                              "$XDG_DATA_HOME/undercroft", "~/.local/share/undercroft", "--flag=value"}) {
       EXPECT_NE(run.out.find(part), std::string::npos) << *program << " lacks " << part;
     }
-    EXPECT_NE(Lines(run.out.substr(0, run.out.find("\n\n"))), 0u) << "a description line under the usage";
+    EXPECT_GE(Lines(run.out.substr(0, run.out.find("\n\n") + 1)), 2u) << "a description under the usage line:\n" << run.out;
   }
 }
 
@@ -93,9 +93,9 @@ TEST_F(CommandLineTest, BothFlagFormsWorkAndResultsGoToStdout) {
 
 TEST_F(CommandLineTest, AMissingContentFolderSaysOnlyThat) {
   const std::string missing = (home / "no-content").string();
-  for (const std::string* program : {&kGame, &kValidator}) {
-    ProcessResult run = Run(*program, {"--headless", "--content", missing});
-    if (program == &kValidator) run = Run(*program, {"--content", missing});
+  for (const auto& [program, args] : {std::pair{&kGame, std::vector<std::string>{"--headless", "--content", missing}},
+                                      std::pair{&kValidator, std::vector<std::string>{"--content=" + missing}}}) {
+    ProcessResult run = Run(*program, args);
     EXPECT_EQ(run.exitCode, 2) << run.output;
     EXPECT_EQ(run.err.substr(run.err.find(':') + 2), "no content folder at " + missing + "\n") << run.err;
     EXPECT_TRUE(run.out.empty()) << run.out;
