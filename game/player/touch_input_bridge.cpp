@@ -1,0 +1,224 @@
+#include "game/player/touch_input_bridge.h"
+
+#include <cmath>
+
+#include "engine/core/world.h"
+#include "engine/physics/physics.h"
+#include "engine/render_data/camera.h"
+#include "framework/player/activity.h"
+#include "framework/player/local_player.h"
+#include "game/flow/game_manager.h"
+#include "rig/controls.h"
+
+namespace game {
+
+namespace {
+constexpr float kAimRayLength = 100;
+}
+
+void TouchInputBridge::Fields(engine::FieldVisitor& v) {
+  PlayerInput::Fields(v);
+  v.State("shouldFire", shouldFire_);
+  v.State("thingsToFire", thingsToFire_);
+}
+
+rig::Controls* TouchInputBridge::rig() const { return world() ? &rig::Controls::Of(*world()) : nullptr; }
+
+void TouchInputBridge::Start() {
+  const int enemy = world()->project().NameToLayer("Enemy");
+  thingsToFire_.value = enemy >= 0 ? 1 << enemy : 0;
+  PlayerInput::Start();
+  mouseCursorBlocksMouseLook = false;
+  SyncControlVisibility(true);
+}
+
+void TouchInputBridge::Update() {
+  SyncControlVisibility(false);
+  PlayerInput::Update();
+  const bool grenadeWeapon = HoldsGrenadeWeapon();
+  GameManager* manager = GameManager::instance();
+  if (manager && manager->isChangingWeaponOutOfAmmo) return;
+  ShowFireButtonWhenNeeded(grenadeWeapon);
+  CastAimRay(grenadeWeapon);
+}
+
+bool TouchInputBridge::HoldsGrenadeWeapon() const {
+  fw::LocalPlayer* local = player();
+  if (!local) return false;
+  const std::string weapon = local->currentWeaponName();
+  return weapon == "GrenadeLauncher" || weapon == "GrenadeThrower";
+}
+
+void TouchInputBridge::ShowFireButtonWhenNeeded(bool grenadeWeapon) {
+  GameManager* manager = GameManager::instance();
+  if (!manager || !manager->fireButton) return;
+  engine::GameObject& button = *manager->fireButton;
+  const bool wanted = grenadeWeapon || !manager->autoFireEnabled;
+  if (wanted && !button.activeSelf()) button.SetActive(true);
+  if (!wanted && button.activeSelf()) button.SetActive(false);
+}
+
+void TouchInputBridge::CastAimRay(bool grenadeWeapon) {
+  GameManager* manager = GameManager::instance();
+  const bool autoFire = manager && manager->autoFireEnabled && !grenadeWeapon;
+  engine::Camera* camera = engine::Camera::main(*world());
+  bool hit = false;
+  if (camera) {
+    engine::Transform& eye = camera->transform();
+    hit = engine::Physics::Raycast(*world(), eye.position(), eye.forward(), kAimRayLength, thingsToFire_.value);
+  }
+  engine::Image* crosshair = manager ? manager->crosshair.get() : nullptr;
+  if (hit) {
+    if (crosshair) crosshair->SetColor(engine::Color(1, 0, 0, 1));
+    if (autoFire) shouldFire_ = true;
+  } else {
+    if (autoFire && player()) player()->attack.TryStop(true);
+    if (crosshair) crosshair->SetColor(engine::Color(1, 1, 1, 1));
+  }
+}
+
+void TouchInputBridge::SyncControlVisibility(bool skipAnimation) {
+  rig::Controls* controls = rig();
+  fw::LocalPlayer* local = player();
+  if (!controls || !local) return;
+  const bool notClimbing = !local->climb.active();
+  const bool armed = local->currentWeaponIndex() > 0;
+  const bool hasAmmoSlot = local->currentWeaponMaxAmmoCount() > 0;
+  controls->SetSwitch("Gameplay", allowGameplayInput && !local->paused());
+  controls->SetSwitch("Zoom", armed && hasAmmoSlot && notClimbing);
+  controls->SetSwitch("Reload", armed && hasAmmoSlot && notClimbing);
+  controls->SetSwitch("Interact", local->canInteract());
+  controls->SetSwitch("Run", notClimbing);
+  controls->SetSwitch("Attack", armed);
+  controls->SetSwitch("WeaponSelect", true);
+  controls->ApplySwitches(skipAnimation);
+}
+
+// --- queries, answered by the rig ---------------------------------------------------------------
+
+bool TouchInputBridge::GetButton(std::string_view name) const { return rig() && rig()->GetButton(name); }
+bool TouchInputBridge::GetButtonDown(std::string_view name) const { return rig() && rig()->GetButtonDown(name); }
+bool TouchInputBridge::GetButtonUp(std::string_view name) const { return rig() && rig()->GetButtonUp(name); }
+float TouchInputBridge::GetAxisRaw(std::string_view name) const { return rig() ? rig()->GetAxis(name) : 0.0f; }
+
+engine::Vector2 TouchInputBridge::GetMouseLook() {
+  if (mouseCursorBlocksMouseLook) return {0, 0};
+  const engine::Time& time = world()->time();
+  if (mouseLookLastFrame == time.frameCount() && time.frameCount() != 0) return mouseLookResult;
+  mouseLookLastFrame = time.frameCount();
+  const float scale = time.timeScale();
+  const float x = GetAxisRaw("Mouse X") * scale;
+  const float y = GetAxisRaw("Mouse Y") * scale;
+  mouseLookScaledMove = {x, y};
+  float acceleration = 0;
+  if (mouseLookAcceleration) {
+    const float frameSixtieths = time.unscaledDeltaTime() * 60;
+    const float m = frameSixtieths > 0 ? std::sqrt(x * x + y * y) / frameSixtieths : 0.0f;
+    acceleration = m > mouseLookAccelerationThreshold ? m : 0.0f;
+  }
+  const float lookY = y * (mouseLookSensitivity.y + acceleration);
+  mouseLookResult = {x * (mouseLookSensitivity.x + acceleration), mouseLookInvert ? lookY : -lookY};
+  return mouseLookResult;
+}
+
+engine::Vector2 TouchInputBridge::GetMouseLookRaw() {
+  if (mouseCursorBlocksMouseLook) return {0, 0};
+  mouseLookRawMove = {GetAxisRaw("Mouse X"), GetAxisRaw("Mouse Y")};
+  return mouseLookRawMove;
+}
+
+// --- the steps of the input pass ------------------------------------------------------------------
+
+void TouchInputBridge::UpdateCursorLock() {
+  // The cursor is never locked: the touch rig needs it free.
+  if (mouseCursorLocked) mouseCursorLocked = false;
+}
+
+void TouchInputBridge::InputPause() {
+  if (!GetButtonDown("Pause")) return;
+  if (fw::LocalPlayer* local = player()) local->SetPaused(!local->paused());
+}
+
+void TouchInputBridge::InputInteract() {
+  fw::LocalPlayer* local = player();
+  if (!local) return;
+  if (GetButtonDown("Interact")) {
+    local->interact.TryStart(true);
+  } else {
+    local->interact.TryStop(true);
+  }
+}
+
+void TouchInputBridge::InputMove() {
+  if (fw::LocalPlayer* local = player()) local->moveInput = {GetAxisRaw("Horizontal"), GetAxisRaw("Vertical")};
+}
+
+void TouchInputBridge::InputClimb() {
+  if (fw::LocalPlayer* local = player()) local->climbInput = GetAxisRaw("Vertical");
+}
+
+namespace {
+// Held: try to start; not held: try to stop.
+void FollowHeld(fw::Activity& activity, bool held) {
+  if (held) {
+    activity.TryStart(true);
+  } else {
+    activity.TryStop(true);
+  }
+}
+}  // namespace
+
+void TouchInputBridge::InputRun() {
+  if (fw::LocalPlayer* local = player()) FollowHeld(local->run, GetButton("Run"));
+}
+
+void TouchInputBridge::InputJump() {
+  fw::LocalPlayer* local = player();
+  if (!local) return;
+  if (GetButton("Jump")) {
+    local->jump.TryStart(true);
+  } else {
+    local->jump.Stop();
+  }
+}
+
+void TouchInputBridge::InputCrouch() {
+  if (fw::LocalPlayer* local = player()) FollowHeld(local->crouch, GetButton("Crouch"));
+}
+
+void TouchInputBridge::InputZoom() {
+  if (fw::LocalPlayer* local = player()) FollowHeld(local->zoom, GetButton("Zoom"));
+}
+
+void TouchInputBridge::InputAttack() {
+  GameManager* manager = GameManager::instance();
+  fw::LocalPlayer* local = player();
+  if (!local || (manager && manager->isChangingWeaponOutOfAmmo)) return;
+  if (GetButton("Attack") || shouldFire_) {
+    shouldFire_ = false;
+    if (local->currentWeaponAmmoCount() != 0) {
+      local->attack.TryStart(true);
+      return;
+    }
+    if (manager) {
+      manager->ChangeWeaponOutOfAmmo();
+      manager->PostMessage("OUT OF AMMO");
+    }
+  }
+  local->attack.TryStop(true);
+}
+
+void TouchInputBridge::InputReload() {
+  fw::LocalPlayer* local = player();
+  if (local && GetButtonDown("Reload")) local->reload.TryStart(true);
+}
+
+void TouchInputBridge::InputSetWeapon() {
+  fw::LocalPlayer* local = player();
+  if (!local) return;
+  if (GetButtonDown("SetPrevWeapon")) local->TrySetPrevWeapon(true);
+  if (GetButtonDown("SetNextWeapon")) local->TrySetNextWeapon(true);
+  if (GetButtonDown("ClearWeapon")) local->setWeapon.TryStart(true, 0);
+}
+
+}  // namespace game
