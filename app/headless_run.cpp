@@ -11,6 +11,7 @@
 #include "engine/core/world.h"
 #include "engine/settings/data_directory.h"
 #include "engine/settings/settings_store.h"
+#include "framework/register_framework_types.h"
 #include "game/register_game_types.h"
 
 namespace app {
@@ -37,6 +38,7 @@ void PrintFrameTimes(std::vector<double> ms, std::ostream& out) {
 
 int RunHeadless(const Options& options, std::ostream& out, std::ostream& err) {
   engine::RegisterEngineTypes(engine::TypeRegistry::Global());
+  fw::RegisterFrameworkTypes(engine::TypeRegistry::Global());
   game::RegisterGameTypes(engine::TypeRegistry::Global());
 
   std::vector<engine::ContentError> errors;

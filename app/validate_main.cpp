@@ -12,6 +12,7 @@
 #include "engine/content/field_loader.h"
 #include "engine/core/type_registry.h"
 #include "engine/reflect/field_list.h"
+#include "framework/register_framework_types.h"
 #include "game/register_game_types.h"
 
 namespace {
@@ -84,6 +85,7 @@ int main(int argc, char** argv) {
   }
 
   engine::RegisterEngineTypes(engine::TypeRegistry::Global());
+  fw::RegisterFrameworkTypes(engine::TypeRegistry::Global());
   game::RegisterGameTypes(engine::TypeRegistry::Global());
   if (listTypes) {
     PrintTypes();
