@@ -55,16 +55,15 @@ void WeaponShooter::Update() {
 }
 
 bool WeaponShooter::TryFire() {
-  const float now = world()->time().time();
+  const engine::Time& time = world()->time();
   const float interval = freshAttack_ ? tapFiringRate : firingRate;
-  // Compared in whole nanoseconds, so an interval of six frames is six frames.
-  if (engine::Time::ToNanoseconds(now) - engine::Time::ToNanoseconds(lastFireTime_) < engine::Time::ToNanoseconds(interval)) {
-    return false;
-  }
+  // Game time in whole nanoseconds, so an interval of six frames is six frames.
+  if (time.timeNs() - lastFireNs_ < engine::Time::ToNanoseconds(interval)) return false;
   Inventory* inventory = player_ ? player_->inventory() : nullptr;
   ItemInstance* bank = inventory ? inventory->GetUnitBank(gameObject().name()) : nullptr;
   if (bank && !bank->TryRemoveUnits(1)) return false;
-  lastFireTime_ = now;
+  lastFireNs_ = time.timeNs();
+  lastFireTime_ = time.time();
   freshAttack_ = false;
   Fire();
   return true;
