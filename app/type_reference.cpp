@@ -11,6 +11,7 @@
 #include "engine/core/asset.h"
 #include "engine/core/type_registry.h"
 #include "engine/reflect/field_list.h"
+#include "framework/register_framework_types.h"
 #include "game/register_game_types.h"
 #include "rig/register_rig_types.h"
 #include "services/register_service_types.h"
@@ -109,6 +110,7 @@ TypeReference TypeReference::Collect() {
   const Layer layers[] = {{"engine", &engine::RegisterEngineTypes},
                           {"rig", &rig::RegisterRigTypes},
                           {"services", &services::RegisterServiceTypes},
+                          {"framework", &fw::RegisterFrameworkTypes},
                           {"game", &game::RegisterGameTypes}};
   TypeReference out;
   Collector collector(out);
