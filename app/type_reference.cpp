@@ -11,6 +11,7 @@
 #include "engine/core/asset.h"
 #include "engine/core/type_registry.h"
 #include "engine/reflect/field_list.h"
+#include "framework/register_framework_types.h"
 #include "game/register_game_types.h"
 #include "rig/register_rig_types.h"
 #include "services/register_service_types.h"
@@ -106,7 +107,10 @@ TypeReference TypeReference::Collect() {
     const char* name;
     void (*registerTypes)(engine::TypeRegistry&);
   };
+  // Lower layers first: a layer above registers what it stands on too, and a type belongs to the
+  // first layer that names it.
   const Layer layers[] = {{"engine", &engine::RegisterEngineTypes},
+                          {"framework", &fw::RegisterFrameworkTypes},
                           {"rig", &rig::RegisterRigTypes},
                           {"services", &services::RegisterServiceTypes},
                           {"game", &game::RegisterGameTypes}};

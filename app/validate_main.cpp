@@ -17,8 +17,6 @@
 #include "engine/content/suggestion.h"
 #include "engine/core/type_registry.h"
 #include "game/register_game_types.h"
-#include "rig/register_rig_types.h"
-#include "services/register_service_types.h"
 
 namespace {
 
@@ -127,8 +125,6 @@ int main(int argc, char** argv) {
   }
 
   engine::RegisterEngineTypes(engine::TypeRegistry::Global());
-  rig::RegisterRigTypes(engine::TypeRegistry::Global());
-  services::RegisterServiceTypes(engine::TypeRegistry::Global());
   game::RegisterGameTypes(engine::TypeRegistry::Global());
 
   if (const std::string* file = parsed->Value("--update-readme")) return UpdateReadme(app::TypeReference::Collect(), *file);

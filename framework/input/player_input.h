@@ -14,7 +14,6 @@
 // A subclass answers the queries from wherever the input comes from, or replaces the steps.
 // The camera asks GetMouseLook once per frame as it turns.
 
-#include <cstdint>
 #include <string_view>
 
 #include "engine/core/behaviour.h"
@@ -38,7 +37,7 @@ public:
   bool allowGameplayInput = true;
 
   void Fields(engine::FieldVisitor& v) override;
-  void Start() override;
+  void Awake() override;
   void Update() override;
 
   // --- queries ---------------------------------------------------------------------------------
@@ -74,7 +73,7 @@ protected:
   bool LookBlocked() const;
 
   // The per-frame look cache.
-  uint64_t mouseLookLastFrame = 0;             // frame of the last look computation (0: none yet)
+  int mouseLookLastFrame = -1;                 // frame of the last look computation (-1: none yet)
   engine::Vector2 mouseLookScaledMove{0, 0};   // the last time-scaled axis pair
   engine::Vector2 mouseLookResult{0, 0};       // the last look result
   engine::Vector2 mouseLookRawMove{0, 0};      // the last raw axis pair

@@ -11,6 +11,7 @@
 // The spawn position and rotation come from installed providers when there are, else from the
 // projectile spawn point (the first-person camera when unset).
 
+#include <cstdint>
 #include <functional>
 
 #include "engine/audio/audio_clip.h"
@@ -60,7 +61,8 @@ protected:
 
 private:
   engine::Ref<LocalPlayer> player_;
-  float lastFireTime_ = -1e9f;
+  float lastFireTime_ = -1e9f;        // seconds, for state dumps
+  int64_t lastFireNs_ = INT64_MIN / 2; // the same, exactly, for the intervals
   bool freshAttack_ = false;
 };
 
