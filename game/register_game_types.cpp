@@ -1,6 +1,7 @@
 #include "game/register_game_types.h"
 
 #include "engine/core/type_registry.h"
+#include "framework/register_framework_types.h"
 #include "game/ai/custom_obstacle.h"
 #include "game/ai/fly_obstacle.h"
 #include "game/effects/aspect_ratio_setter.h"
@@ -25,10 +26,16 @@
 #include "game/player/touch_input_bridge.h"
 #include "game/progression/weapon_icons.h"
 #include "game/progression/weapon_type_item_pair_dictionary.h"
+#include "rig/register_rig_types.h"
+#include "services/register_service_types.h"
 
 namespace game {
 
 void RegisterGameTypes(engine::TypeRegistry& registry) {
+  // The layers the game stands on, so one call registers all that content may name above the engine.
+  fw::RegisterFrameworkTypes(registry);
+  rig::RegisterRigTypes(registry);
+  services::RegisterServiceTypes(registry);
   // Game flow
   registry.AddComponent<GameManager>();
   registry.AddComponent<PlayerSingleton>();

@@ -7,19 +7,19 @@ namespace fw {
 // --- one held item -------------------------------------------------------------------------------
 
 void ItemInstance::Fields(engine::FieldVisitor& v) {
-  v("type", type);
+  v("itemType", itemType);
   v("id", id, engine::Range(0, 1000000));
   v("count", count, engine::Range(0, 1000000000));
 }
 
-const UnitBankType* ItemInstance::bankType() const { return dynamic_cast<const UnitBankType*>(type.get()); }
+const UnitBankType* ItemInstance::bankType() const { return dynamic_cast<const UnitBankType*>(itemType.get()); }
 
 int ItemInstance::capacity() const {
   const UnitBankType* bank = bankType();
   return bank ? bank->capacity : 0;
 }
 
-std::string ItemInstance::name() const { return type ? type->name() : std::string(); }
+std::string ItemInstance::name() const { return itemType ? itemType->name() : std::string(); }
 
 bool ItemInstance::TryGiveUnits(int units) {
   const int room = capacity() - count;
@@ -57,7 +57,7 @@ ItemInstance* Inventory::GetUnitBank(std::string_view typeName) {
 }
 
 bool Inventory::HaveItem(std::string_view typeName) const {
-  return std::any_of(items.begin(), items.end(), [&](const ItemInstance& item) { return item.type && item.name() == typeName; });
+  return std::any_of(items.begin(), items.end(), [&](const ItemInstance& item) { return item.itemType && item.name() == typeName; });
 }
 
 bool Inventory::TryGiveUnitBank(const engine::AssetRef<ItemType>& type, int units, int id) {
@@ -76,7 +76,7 @@ bool Inventory::TryGiveItem(const engine::AssetRef<ItemType>& type, int id) {
 
 ItemInstance* Inventory::FindUnits(const ItemType& unitType) {
   for (ItemInstance& item : items) {
-    if (item.type.get() == &unitType) return &item;
+    if (item.itemType.get() == &unitType) return &item;
   }
   return nullptr;
 }
@@ -101,7 +101,7 @@ int Inventory::TryRemoveUnits(const ItemType& unitType, int units) {
 
 int Inventory::GetUnitCount(const ItemType& unitType) const {
   for (const ItemInstance& item : items) {
-    if (item.type.get() == &unitType) return item.count;
+    if (item.itemType.get() == &unitType) return item.count;
   }
   return 0;
 }

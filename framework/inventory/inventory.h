@@ -16,7 +16,7 @@ namespace fw {
 struct ItemInstance {
   static constexpr const char* kTypeName = "ItemInstance";
 
-  engine::AssetRef<ItemType> type;
+  engine::AssetRef<ItemType> itemType;
   int id = 0;
   int count = 1;  // a unit bank: units loaded; loose units: how many; a plain item: 1
 

@@ -14,12 +14,12 @@ bool Climbable::Interact(LocalPlayer& player) {
   return false;
 }
 
-bool Climbable::Reaches(engine::Vector3 point, float margin) const {
+bool Climbable::Reaches(engine::Vector3 point, float sideways, float vertical) const {
   const engine::Collider* collider = GetComponent<engine::Collider>();
   if (!collider) return false;
   engine::Vector3 min, max;
   collider->GetBounds(min, max);
-  const engine::Vector3 m(margin);
+  const engine::Vector3 m(sideways, vertical, sideways);
   return glm::all(glm::greaterThanEqual(point, min - m)) && glm::all(glm::lessThanEqual(point, max + m));
 }
 

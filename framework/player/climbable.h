@@ -20,8 +20,9 @@ public:
   // Called when the player interacts with it: starts the climb. False when the climb could not
   // start.
   bool Interact(LocalPlayer& player);
-  // Whether a point lies within the ladder's reach (its collider's bounds, widened by `margin`).
-  bool Reaches(engine::Vector3 point, float margin) const;
+  // Whether a point lies within the ladder's reach: its collider's bounds, widened by `sideways`
+  // across and by `vertical` up and down.
+  bool Reaches(engine::Vector3 point, float sideways, float vertical) const;
 };
 
 }  // namespace fw

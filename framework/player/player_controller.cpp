@@ -282,9 +282,14 @@ float PlayerController::SlopeFactor(engine::Vector3 direction) const {
 }
 
 void PlayerController::FollowClimbable() {
+  // The player climbs from where it took hold, within its reach of the ladder, until its body
+  // is carried past either end.
   Climbable* ladder = player_->climbable();
-  const float margin = capsule_ ? capsule_->radius : 0.5f;
-  if (!ladder || !ladder->isActiveAndEnabled() || !ladder->Reaches(transform().TransformPoint(capsule_->center), margin)) player_->climb.Stop();
+  const float radius = capsule_ ? capsule_->radius : 0.5f;
+  const engine::Vector3 centre = transform().TransformPoint(capsule_ ? capsule_->center : engine::Vector3(0));
+  if (!ladder || !ladder->isActiveAndEnabled() || !ladder->Reaches(centre, player_->interactDistance + radius, radius)) {
+    player_->climb.Stop();
+  }
 }
 
 // --- teleporting -------------------------------------------------------------------------------

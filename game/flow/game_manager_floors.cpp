@@ -32,7 +32,7 @@ void GameManager::MoveToNextFloor(bool spawnRoomFloor) {
   const char* scene = kFloorScene;
   if (currentFloorIndex != 0) {
     if (fw::Inventory* inventory = local ? local->inventory() : nullptr) {
-      for (fw::ItemInstance* bank : inventory->UnitBanks()) previousWeapons.push_back({bank->type, bank->count});
+      for (fw::ItemInstance* bank : inventory->UnitBanks()) previousWeapons.push_back({bank->itemType, bank->count});
     }
     scene = FloorSceneName(currentFloorIndex);
   }

@@ -1,7 +1,5 @@
 #include "game/player/touch_input_bridge.h"
 
-#include <cmath>
-
 #include "engine/core/world.h"
 #include "engine/physics/physics.h"
 #include "engine/render_data/camera.h"
@@ -101,93 +99,11 @@ bool TouchInputBridge::GetButtonDown(std::string_view name) const { return rig()
 bool TouchInputBridge::GetButtonUp(std::string_view name) const { return rig() && rig()->GetButtonUp(name); }
 float TouchInputBridge::GetAxisRaw(std::string_view name) const { return rig() ? rig()->GetAxis(name) : 0.0f; }
 
-engine::Vector2 TouchInputBridge::GetMouseLook() {
-  if (mouseCursorBlocksMouseLook) return {0, 0};
-  const engine::Time& time = world()->time();
-  if (mouseLookLastFrame == time.frameCount() && time.frameCount() != 0) return mouseLookResult;
-  mouseLookLastFrame = time.frameCount();
-  const float scale = time.timeScale();
-  const float x = GetAxisRaw("Mouse X") * scale;
-  const float y = GetAxisRaw("Mouse Y") * scale;
-  mouseLookScaledMove = {x, y};
-  float acceleration = 0;
-  if (mouseLookAcceleration) {
-    const float frameSixtieths = time.unscaledDeltaTime() * 60;
-    const float m = frameSixtieths > 0 ? std::sqrt(x * x + y * y) / frameSixtieths : 0.0f;
-    acceleration = m > mouseLookAccelerationThreshold ? m : 0.0f;
-  }
-  const float lookY = y * (mouseLookSensitivity.y + acceleration);
-  mouseLookResult = {x * (mouseLookSensitivity.x + acceleration), mouseLookInvert ? lookY : -lookY};
-  return mouseLookResult;
-}
-
-engine::Vector2 TouchInputBridge::GetMouseLookRaw() {
-  if (mouseCursorBlocksMouseLook) return {0, 0};
-  mouseLookRawMove = {GetAxisRaw("Mouse X"), GetAxisRaw("Mouse Y")};
-  return mouseLookRawMove;
-}
-
 // --- the steps of the input pass ------------------------------------------------------------------
 
 void TouchInputBridge::UpdateCursorLock() {
   // The cursor is never locked: the touch rig needs it free.
   if (mouseCursorLocked) mouseCursorLocked = false;
-}
-
-void TouchInputBridge::InputPause() {
-  if (!GetButtonDown("Pause")) return;
-  if (fw::LocalPlayer* local = player()) local->SetPaused(!local->paused());
-}
-
-void TouchInputBridge::InputInteract() {
-  fw::LocalPlayer* local = player();
-  if (!local) return;
-  if (GetButtonDown("Interact")) {
-    local->interact.TryStart(true);
-  } else {
-    local->interact.TryStop(true);
-  }
-}
-
-void TouchInputBridge::InputMove() {
-  if (fw::LocalPlayer* local = player()) local->moveInput = {GetAxisRaw("Horizontal"), GetAxisRaw("Vertical")};
-}
-
-void TouchInputBridge::InputClimb() {
-  if (fw::LocalPlayer* local = player()) local->climbInput = GetAxisRaw("Vertical");
-}
-
-namespace {
-// Held: try to start; not held: try to stop.
-void FollowHeld(fw::Activity& activity, bool held) {
-  if (held) {
-    activity.TryStart(true);
-  } else {
-    activity.TryStop(true);
-  }
-}
-}  // namespace
-
-void TouchInputBridge::InputRun() {
-  if (fw::LocalPlayer* local = player()) FollowHeld(local->run, GetButton("Run"));
-}
-
-void TouchInputBridge::InputJump() {
-  fw::LocalPlayer* local = player();
-  if (!local) return;
-  if (GetButton("Jump")) {
-    local->jump.TryStart(true);
-  } else {
-    local->jump.Stop();
-  }
-}
-
-void TouchInputBridge::InputCrouch() {
-  if (fw::LocalPlayer* local = player()) FollowHeld(local->crouch, GetButton("Crouch"));
-}
-
-void TouchInputBridge::InputZoom() {
-  if (fw::LocalPlayer* local = player()) FollowHeld(local->zoom, GetButton("Zoom"));
 }
 
 void TouchInputBridge::InputAttack() {
@@ -206,19 +122,6 @@ void TouchInputBridge::InputAttack() {
     }
   }
   local->attack.TryStop(true);
-}
-
-void TouchInputBridge::InputReload() {
-  fw::LocalPlayer* local = player();
-  if (local && GetButtonDown("Reload")) local->reload.TryStart(true);
-}
-
-void TouchInputBridge::InputSetWeapon() {
-  fw::LocalPlayer* local = player();
-  if (!local) return;
-  if (GetButtonDown("SetPrevWeapon")) local->TrySetPrevWeapon(true);
-  if (GetButtonDown("SetNextWeapon")) local->TrySetNextWeapon(true);
-  if (GetButtonDown("ClearWeapon")) local->setWeapon.TryStart(true, 0);
 }
 
 }  // namespace game

@@ -29,25 +29,14 @@ public:
   bool GetButtonDown(std::string_view name) const override;
   bool GetButtonUp(std::string_view name) const override;
   float GetAxisRaw(std::string_view name) const override;
-  engine::Vector2 GetMouseLook() override;
-  engine::Vector2 GetMouseLookRaw() override;
 
   // Shows or hides the on-screen controls by what the player can do now.
   void SyncControlVisibility(bool skipAnimation);
 
 protected:
+  // The input base maps every other control as the rig names it; these two carry the game's rules.
   void UpdateCursorLock() override;
-  void InputPause() override;
-  void InputInteract() override;
-  void InputMove() override;
-  void InputClimb() override;
-  void InputRun() override;
-  void InputJump() override;
-  void InputCrouch() override;
-  void InputZoom() override;
   void InputAttack() override;
-  void InputReload() override;
-  void InputSetWeapon() override;
 
 private:
   rig::Controls* rig() const;
