@@ -14,7 +14,15 @@
 #include "game/effects/random_scale.h"
 #include "game/effects/rotate.h"
 #include "game/effects/timed_pooler.h"
+#include "game/dungeon/dungeon_map.h"
+#include "game/dungeon/sliding_door.h"
+#include "game/encounters/area.h"
+#include "game/encounters/enemy_damage_handler.h"
+#include "game/encounters/enemy_set.h"
+#include "game/flow/choose_floor_menu.h"
+#include "game/flow/floor_anouncement.h"
 #include "game/flow/game_manager.h"
+#include "game/flow/portal.h"
 #include "game/flow/player_singleton.h"
 #include "game/flow/rune_description.h"
 #include "game/flow/touch_rig_singleton.h"
@@ -41,6 +49,16 @@ void RegisterGameTypes(engine::TypeRegistry& registry) {
   registry.AddComponent<PlayerSingleton>();
   registry.AddComponent<TouchRigSingleton>();
   registry.AddComponent<RuneDescription>();
+  registry.AddComponent<Portal>();
+  registry.AddComponent<ChooseFloorMenu>();
+  registry.AddComponent<FloorAnouncement>();
+  // Dungeon
+  registry.AddComponent<DungeonMap>();
+  registry.AddComponent<SlidingDoor>();
+  // Encounters
+  registry.AddComponent<Area>();
+  registry.AddComponent<EnemyDamageHandler>();
+  registry.AddAsset<EnemySet>();
   // Player and HUD
   registry.AddComponent<MyFpControler>();
   registry.AddComponent<MyPlayerDamageHandler>();

@@ -5,6 +5,8 @@
 #include "framework/player/local_player.h"
 #include "framework/player/pain_display.h"
 #include "framework/player/first_person_camera.h"
+#include "game/dungeon/dungeon_map.h"
+#include "game/encounters/area.h"
 #include "game/player/player_body_rules.h"
 #include "game/player/touch_input_bridge.h"
 #include "game/progression/weapon_type_item_pair_dictionary.h"
@@ -53,6 +55,7 @@ void GameManager::Fields(engine::FieldVisitor& v) {
   v("allArtifacts", allArtifacts);
   v.State("availableArtifacts", availableArtifacts);
   v.State("offeringMenu", offeringMenu);
+  v.State("dungeonLayout", dungeonLayout);
   v.State("music", music);
   v("battleMusic", battleMusic);
   v("ambientMusic", ambientMusic);
@@ -61,6 +64,7 @@ void GameManager::Fields(engine::FieldVisitor& v) {
   v.State("ambientMusicTime", ambientMusicTime);
   v.State("currentMusicIndex", currentMusicIndex);
   v.State("enemyCounter", enemyCounter);
+  v.State("currentArea", currentArea);
   v.State("player", player);
   v.State("loadingScreen", loadingScreen);
   v("doorMaterial", doorMaterial);
@@ -89,6 +93,7 @@ void GameManager::Fields(engine::FieldVisitor& v) {
   v("desiredNumberOfMaxBranches", desiredNumberOfMaxBranches, engine::Range(0, 25));
   v("desiredMinBranchLength", desiredMinBranchLength, engine::Range(0, 25));
   v("desiredMaxBranchLength", desiredMaxBranchLength, engine::Range(0, 25));
+  v.State("dungeonMap", dungeonMap);
   v.State("currentSceneName", currentSceneName);
   v.State("selectedDifficulty", selectedDifficulty);
   v.State("gamePlayTutorialPhase", gamePlayTutorialPhase);
@@ -160,7 +165,11 @@ void GameManager::OnSceneLoaded(const engine::Scene& scene) {
   const bool hub = scene.name == kSpawnRoom;
   if (currentFloorIndex == 0 && !hub) SettingsX::SetBool(settings(), "GameLaunchedFirstTime", true);
   SetInCombat(false);
-  if (!hub && scene.name != kEndingScene) GenerateDungeon();
+  if (!hub && scene.name != kEndingScene) {
+    engine::GameObject* map = world()->Find("DungeonMap");
+    dungeonMap.Reset(map ? map->GetComponent<DungeonMap>() : nullptr);
+    GenerateDungeon();
+  }
   if (!hub) {
     currentMusicIndex = random.Range(0, static_cast<int>(battleMusic.size()));
     if (music) {
@@ -297,10 +306,6 @@ void GameManager::SetPainFlash(bool shown) {
   fw::FirstPersonCamera* camera = local ? local->camera() : nullptr;
   fw::PainDisplay* pain = camera ? camera->GetComponent<fw::PainDisplay>() : nullptr;
   if (pain) pain->SetTexture(shown ? painTexture : engine::AssetRef<engine::Texture>());
-}
-
-void GameManager::GenerateDungeon() {
-  // The floor's rooms are laid out by the dungeon builder once floors have rooms to lay out.
 }
 
 void GameManager::OnAdvertFinished(const std::string& placement, services::AdvertResult /*result*/) {

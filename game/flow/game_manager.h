@@ -16,6 +16,7 @@
 // routine, a floor arms the player.
 
 #include <array>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -30,6 +31,7 @@
 #include "game/common/carried_weapon.h"
 #include "game/common/enums.h"
 #include "game/common/floor_modifier.h"
+#include "game/dungeon/room_placement.h"
 #include "services/advertising.h"
 
 namespace fw {
@@ -42,6 +44,8 @@ class MessageBoard;
 class RuneDescription;
 class TouchInputBridge;
 class WeaponTypeItemPairDictionary;
+class Area;
+class DungeonMap;
 
 class GameManager : public engine::Behaviour, public services::AdvertListener {
   UC_COMPONENT(GameManager, engine::Behaviour)
@@ -72,6 +76,7 @@ public:
   std::vector<engine::Ref<engine::GameObject>> allArtifacts;        // the ten rune pickup templates
   std::vector<engine::Ref<engine::GameObject>> availableArtifacts;  // the ones still obtainable
   engine::Ref<engine::GameObject> offeringMenu;
+  std::vector<RoomPlacement> dungeonLayout;  // the rooms placed on this floor, in the order placed
   engine::Ref<engine::AudioSource> music;
   std::vector<engine::AssetRef<engine::AudioClip>> battleMusic;
   engine::AssetRef<engine::AudioClip> ambientMusic;
@@ -80,6 +85,7 @@ public:
   float ambientMusicTime = 0;
   int currentMusicIndex = 0;
   engine::Ref<engine::GameObject> enemyCounter;
+  engine::Ref<Area> currentArea;  // the encounter whose fight started last
   engine::Ref<engine::GameObject> player;
   engine::Ref<engine::GameObject> loadingScreen;
   engine::AssetRef<engine::Material> doorMaterial;
@@ -111,6 +117,7 @@ public:
   int desiredNumberOfMaxBranches = 0;
   int desiredMinBranchLength = 0;
   int desiredMaxBranchLength = 0;
+  engine::Ref<DungeonMap> dungeonMap;
   std::string currentSceneName;
   Difficulty selectedDifficulty = Difficulty::Easy;
   GamePlayTutorialPhases gamePlayTutorialPhase = GamePlayTutorialPhases::Finished;
@@ -165,7 +172,23 @@ public:
   void ChangeWeaponOutOfAmmo();
 
   // --- the dungeon -----------------------------------------------------------------------------------------
+  // Lays the floor out from the scene's rooms: a main path from the starting room to the final
+  // (or boss) room, a few branches, every link through one door on each side, the portal moved
+  // into the final room, the linked doorways opened and the others closed.
   void GenerateDungeon();
+  // Grows a path of up to `pathLength` rooms from the placement; the last is `finalRoom` when one
+  // is given. Returns the rooms placed.
+  int BuildPath(RoomPlacement previousRoomPlacement, int pathLength,
+                std::vector<engine::Ref<engine::GameObject>>& availableRooms, engine::GameObject* finalRoom = nullptr);
+  // Links the two rooms through the doors that face each other in `direction` (0 to 3).
+  void MakeConnection(const RoomPlacement& previousRoom, const RoomPlacement& roomToAdd, int direction);
+  // The builder's integer draws, as the engine's integer range (upper bound excluded); the world's
+  // shared random source unless a test scripts them.
+  std::function<int(int minInclusive, int maxExclusive)> scriptedDungeonDraws;
+
+  // --- offerings ----------------------------------------------------------------------------------------
+  // A room's last wave is gone: counts toward this floor's offering.
+  void RoomCleared();
 
   // --- adverts ---------------------------------------------------------------------------------------------
   // The end of an advert: only a rewarded advert's end does anything.
@@ -185,6 +208,8 @@ private:
   void LookUpSceneObjects();
   void ApplyStoredAudioAndLook();
   engine::GameObject* FindAndHide(const char* name);
+  int DungeonDraw(int minInclusive, int maxExclusive);
+  void MovePortalInto(engine::GameObject& finalRoom);
   engine::GameObject* KeptOrFound(engine::GameObject* kept, const char* name) const;
   // An object of the rig's hierarchy by name, shown or hidden; elsewhere in the scene if not there.
   engine::GameObject* FindInRig(const char* name) const;
