@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/command_line.h"
+#include "app/flag_parser.h"
 #include "app/headless_run.h"
 
 namespace {
@@ -24,8 +25,8 @@ int main(int argc, char** argv) {
   std::string error;
   auto options = app::ParseCommandLine(args, error);
   if (!options) {
-    std::cerr << "undercroft: " << error << "\n" << app::kUsage;
-    return 64;
+    std::cerr << "undercroft: " << error << "\n";
+    return app::kExitBadCommandLine;
   }
   if (options->help) {
     std::cout << app::kUsage;
@@ -37,9 +38,9 @@ int main(int argc, char** argv) {
   }
   if (!options->headless && !options->benchmark) {
     if (!HasDisplay()) {
-      std::cout << "undercroft: no display found (DISPLAY and WAYLAND_DISPLAY are not set): running headless\n";
+      std::cerr << "undercroft: no display found (DISPLAY and WAYLAND_DISPLAY are not set): running headless\n";
     } else {
-      std::cout << "undercroft: this build has no game window yet: running headless\n";
+      std::cerr << "undercroft: this build has no game window yet: running headless\n";
     }
   }
   return app::RunHeadless(*options, std::cout, std::cerr);
