@@ -57,7 +57,9 @@ TEST(ProgressionBar, OnlyTheCurrentFloorsMarkerBlinksAndItBlinksWhilePaused) {
   for (int frame = 1; frame <= 60; ++frame) {
     game.Frames(1);
     for (size_t i = 0; i < progress->positions.size(); ++i) {
-      if (i != 2) ASSERT_FALSE(progress->positions[i]->activeSelf()) << "marker " << i << " stays hidden";
+      if (i != 2) {
+        ASSERT_FALSE(progress->positions[i]->activeSelf()) << "marker " << i << " stays hidden";
+      }
     }
     if (progress->positions[2]->activeSelf() != shown) changedOn.push_back(frame);
     shown = progress->positions[2]->activeSelf();
