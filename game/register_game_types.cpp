@@ -2,8 +2,22 @@
 
 #include "engine/core/type_registry.h"
 #include "framework/register_framework_types.h"
+#include "game/ai/ai_state_machine.h"
+#include "game/ai/charge_ai.h"
 #include "game/ai/custom_obstacle.h"
 #include "game/ai/fly_obstacle.h"
+#include "game/ai/flying_shooting_ai.h"
+#include "game/ai/leapin_enemy_ai.h"
+#include "game/ai/leaping_melee_enemy.h"
+#include "game/ai/melee_ai.h"
+#include "game/ai/ranged_melee_leap_ai.h"
+#include "game/ai/shoot_ai.h"
+#include "game/ai/shoot_and_melee_ai.h"
+#include "game/ai/stationary_shooting_enemy_ai.h"
+#include "game/ai/strafe_shoot_ai.h"
+#include "game/attacks/charge_attack.h"
+#include "game/attacks/melee_animation_events.h"
+#include "game/attacks/melee_attack.h"
 #include "game/effects/aspect_ratio_setter.h"
 #include "game/effects/disabler.h"
 #include "game/effects/mesh_combiner.h"
@@ -70,8 +84,23 @@ void RegisterGameTypes(engine::TypeRegistry& registry) {
   registry.AddAsset<WeaponIcons>();
   registry.AddAsset<WeaponTypeItemPairDictionary>();
   // Enemy AI
+  registry.AddComponent<AIStateMachine>();
+  registry.AddComponent<MeleeAI>();
+  registry.AddComponent<ShootAI>();
+  registry.AddComponent<ShootAndMeleeAI>();
+  registry.AddComponent<ChargeAI>();
+  registry.AddComponent<LeapinEnemyAI>();
+  registry.AddComponent<RangedMeleeLeapAI>();
+  registry.AddComponent<FlyingShootingAI>();
+  registry.AddComponent<StationaryShootingEnemyAI>();
+  registry.AddComponent<StrafeShootAI>();
+  registry.AddComponent<LeapingMeleeEnemy>();
   registry.AddComponent<CustomObstacle>();
   registry.AddComponent<FlyObstacle>();
+  // Enemy attacks
+  registry.AddComponent<MeleeAnimationEvents>();
+  registry.AddComponent<MeleeAttack>();
+  registry.AddComponent<ChargeAttack>();
   // Scene effects
   registry.AddComponent<AspectRatioSetter>();
   registry.AddComponent<Disabler>();

@@ -3,6 +3,7 @@
 #include "engine/core/world.h"
 #include "engine/physics/rigidbody.h"
 #include "framework/object_pool.h"
+#include "game/ai/enemy_scaling.h"
 #include "game/flow/game_manager.h"
 
 namespace game {
@@ -25,6 +26,7 @@ void EnemyDamageHandler::Fields(engine::FieldVisitor& v) {
 }
 
 void EnemyDamageHandler::Prepare() {
+  maxHealth = EnemyScaling::Current().MaxHealth(maxHealth);
   DamageHandler::Prepare();
   audioSource = GetComponent<engine::AudioSource>();
 }
