@@ -24,9 +24,10 @@ namespace game {
 void AIState::HeadForPlayer(AIStateMachine& sm) const {
   if (!sm.agent || !sm.playerTransform) return;
   engine::NavMeshAgent& agent = *sm.agent;
+  // As the agent stood after the last navigation step; asking for the way again below makes it pending.
+  const bool atWaysEnd = agent.pathPartial() && !agent.pathPending() && engine::math::SqrMagnitude(agent.velocity()) < 0.01f;
   const bool reachable = agent.SetDestination(sm.playerTransform->position());
-  const bool standing = engine::math::SqrMagnitude(agent.velocity()) < 0.01f;
-  if ((!reachable || agent.pathPartial()) && !agent.pathPending() && standing) AlignBodyTo(*sm.playerTransform, sm);
+  if (!reachable || atWaysEnd) AlignBodyTo(*sm.playerTransform, sm);
 }
 
 }  // namespace game
