@@ -15,9 +15,17 @@
 #include "game/ai/shoot_and_melee_ai.h"
 #include "game/ai/stationary_shooting_enemy_ai.h"
 #include "game/ai/strafe_shoot_ai.h"
+#include "game/attacks/balistic_projectile.h"
+#include "game/attacks/balistic_throw.h"
 #include "game/attacks/charge_attack.h"
+#include "game/attacks/fireball.h"
+#include "game/attacks/laser_shot.h"
 #include "game/attacks/melee_animation_events.h"
 #include "game/attacks/melee_attack.h"
+#include "game/attacks/projectile_attack.h"
+#include "game/attacks/shuriken.h"
+#include "game/attacks/shuriken_throw.h"
+#include "game/attacks/spread_shot_projectile_attack.h"
 #include "game/effects/aspect_ratio_setter.h"
 #include "game/effects/disabler.h"
 #include "game/effects/mesh_combiner.h"
@@ -101,6 +109,14 @@ void RegisterGameTypes(engine::TypeRegistry& registry) {
   registry.AddComponent<MeleeAnimationEvents>();
   registry.AddComponent<MeleeAttack>();
   registry.AddComponent<ChargeAttack>();
+  registry.AddComponent<Fireball>();
+  registry.AddComponent<BalisticThrow>();
+  registry.AddComponent<BalisticProjectile>();
+  registry.AddComponent<LaserShot>();
+  registry.AddComponent<ProjectileAttack>();
+  registry.AddComponent<SpreadShotProjectileAttack>();
+  registry.AddComponent<ShurikenThrow>();
+  registry.AddComponent<Shuriken>();
   // Scene effects
   registry.AddComponent<AspectRatioSetter>();
   registry.AddComponent<Disabler>();

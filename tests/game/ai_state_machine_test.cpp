@@ -116,9 +116,7 @@ TEST(AIStateMachine, DeathMidChargeRunsTheExitBeforeHandingTheBodyToPhysics) {
 
 TEST(AIStateMachine, CreationScalesWalkersByDifficultyAndFloorButLeavesFlyersAsAuthored) {
   Arena arena(3);
-  GameObject* managerObject = arena.world.CreateObject("GameManager");
-  auto* manager = managerObject->AddComponent<game::GameManager>();
-  manager->selectedDifficulty = game::Difficulty::Nightmare;
+  auto* manager = arena.AddGameManager(game::Difficulty::Nightmare);
   manager->floorModifiers = {{}, {0, 1, 0}};
   manager->currentFloorIndex = 1;
   arena.AddPlayer({0, 1, 10});

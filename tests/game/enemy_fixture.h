@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/animation/animator.h"
 #include "engine/animation/animator_controller.h"
@@ -23,6 +24,7 @@
 #include "game/ai/ai_state.h"
 #include "game/ai/ai_state_machine.h"
 #include "game/encounters/enemy_damage_handler.h"
+#include "game/flow/game_manager.h"
 
 namespace enemytest {
 
@@ -67,6 +69,13 @@ struct PlayerBody {
   GameObject* root = nullptr;
   fw::DamageHandler* health = nullptr;
   GameObject* trigger = nullptr;  // the volume enemy contact attacks look for by name
+  // The amount each accepted hit carried, before the player's own intake rules.
+  std::shared_ptr<std::vector<float>> hits = std::make_shared<std::vector<float>>();
+  float carried() const {
+    float total = 0;
+    for (float h : *hits) total += h;
+    return total;
+  }
   void MoveTo(Vector3 centre) const { root->transform().SetPosition(centre); }
   Vector3 position() const { return root->transform().position(); }
 };
@@ -87,6 +96,22 @@ public:
     box->AddComponent<BoxCollider>()->size = size;
     return box;
   }
+  // The game manager with the difficulty and the modifier of the floor being played.
+  game::GameManager* AddGameManager(game::Difficulty difficulty, game::FloorModifier floor = {}) {
+    auto* manager = world.CreateObject("GameManager")->AddComponent<game::GameManager>();
+    manager->selectedDifficulty = difficulty;
+    manager->floorModifiers = {floor};
+    manager->currentFloorIndex = 0;
+    return manager;
+  }
+
+  // A hidden template object the pool clones, as content's templates are.
+  GameObject* AddTemplate(const std::string& name) {
+    GameObject* original = world.CreateObject(name);
+    original->SetActive(false);
+    return original;
+  }
+
   // Walls are part of the walkable mesh's geometry: rebuild after adding them.
   void RebuildNavigation() { NavMesh::Of(world).Rebuild(); }
 
@@ -105,6 +130,7 @@ public:
     p.root->AddComponent<Rigidbody>()->isKinematic = true;
     p.health = p.root->AddComponent<fw::DamageHandler>();
     p.health->maxHealth = 1000;
+    p.health->damaged.Add([hits = p.hits](const fw::DamageInfo& hit, float) { hits->push_back(hit.damage); });
     p.trigger = world.CreateObject("Trigger", &p.root->transform());
     p.trigger->SetLayer(kPlayerLayer);
     auto* volume = p.trigger->AddComponent<CapsuleCollider>();
