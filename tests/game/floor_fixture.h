@@ -165,9 +165,10 @@ public:
       portalPosition_ = portal->transform().position();
       portalRotation_ = portal->transform().rotation();
     }
-    if (GameObject* map = world.Find("DungeonMap")) {
-      for (Transform* cell : map->transform().children()) {
-        for (Transform* marker : cell->children()) markers_.emplace_back(&marker->gameObject());
+    GameObject* mapObject = world.Find("DungeonMap");
+    if (auto* map = mapObject ? mapObject->GetComponent<game::DungeonMap>() : nullptr) {
+      for (const Ref<GameObject>& cell : map->dungeonCells) {
+        for (Transform* marker : cell->transform().children()) markers_.emplace_back(&marker->gameObject());
       }
     }
   }
