@@ -80,7 +80,7 @@ std::unique_ptr<ContentLibrary> ContentLibrary::Open(const std::filesystem::path
 
 void ContentLibrary::LoadProject(JsonView json, const std::string& file, std::vector<ContentError>& errors) {
   static const std::vector<std::string> keys = {"layers", "tags", "firstScene", "scenes", "fixedTimestep",
-                                                "maximumDeltaTime"};
+                                                "maximumDeltaTime", "ignoredLayerCollisions"};
   auto error = [&](const std::string& where, std::string message) {
     errors.push_back({file, where, std::move(message)});
   };
@@ -112,6 +112,30 @@ void ContentLibrary::LoadProject(JsonView json, const std::string& file, std::ve
                               Quoted(project_.layers[a]));
         }
       }
+    }
+  }
+
+  if (JsonView pairs = json.Find("ignoredLayerCollisions")) {
+    if (!pairs.isArray()) error("ignoredLayerCollisions", "expected an array of [layer, layer] pairs, got " + pairs.Describe());
+    for (size_t i = 0; pairs.isArray() && i < pairs.size(); ++i) {
+      const std::string where = "ignoredLayerCollisions[" + std::to_string(i) + "]";
+      JsonView pair = pairs[i];
+      if (!pair.isArray() || pair.size() != 2 || !pair[0].isString() || !pair[1].isString()) {
+        error(where, "expected a pair of layer names, got " + pair.Describe());
+        continue;
+      }
+      const int a = project_.NameToLayer(pair[0].asString());
+      const int b = project_.NameToLayer(pair[1].asString());
+      if (a < 0 || b < 0) {
+        const std::string unknown = a < 0 ? pair[0].asString() : pair[1].asString();
+        std::vector<std::string> named;
+        for (const std::string& layer : project_.layers) {
+          if (!layer.empty()) named.push_back(layer);
+        }
+        error(where, "layer " + Quoted(unknown) + " is not in \"layers\"" + DidYouMean(unknown, named));
+        continue;
+      }
+      project_.ignoredLayerCollisions.emplace_back(a, b);
     }
   }
 

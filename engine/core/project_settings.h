@@ -5,6 +5,7 @@
 #include <initializer_list>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "engine/core/time.h"
@@ -18,6 +19,9 @@ struct ProjectSettings {
 
   std::array<std::string, 32> layers;  // "" for an unnamed layer
   std::vector<std::string> tags;       // always holds the built-in ones
+  // Pairs of layers whose colliders never meet: no contacts, no trigger reports. Every other pair
+  // of layers collides. The physics of a world starts with these.
+  std::vector<std::pair<int, int>> ignoredLayerCollisions;
   std::string firstScene = "SpawnRoom";
   int64_t fixedStepNs = Time::kDefaultFixedStepNs;
   int64_t maximumDeltaNs = Time::kDefaultMaximumDeltaNs;

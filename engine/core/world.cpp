@@ -115,6 +115,16 @@ bool VisitTree(GameObject& object, const std::function<bool(GameObject&)>& visit
   }
   return true;
 }
+// A lookup changes nothing, so it walks the children in place; below an inactive object nothing
+// is active.
+GameObject* FindActiveInTree(GameObject& object, std::string_view name) {
+  if (!object.activeInHierarchy()) return nullptr;
+  if (object.name() == name) return &object;
+  for (Transform* child : object.transform().children()) {
+    if (GameObject* found = FindActiveInTree(child->gameObject(), name)) return found;
+  }
+  return nullptr;
+}
 }  // namespace
 
 void World::VisitObjects(const std::function<bool(GameObject&)>& visit) const {
@@ -141,11 +151,12 @@ GameObject* World::Find(std::string_view name) const {
     }
     return nullptr;
   }
-  VisitObjects([&](GameObject& o) {
-    if (o.activeInHierarchy() && o.name() == name) found = &o;
-    return found == nullptr;
-  });
-  return found;
+  for (const Scene* scene : {&keptAlive_, &activeScene_}) {
+    for (GameObject* root : scene->roots) {
+      if ((found = FindActiveInTree(*root, name))) return found;
+    }
+  }
+  return nullptr;
 }
 
 GameObject* World::FindWithTag(std::string_view tag) const {

@@ -910,7 +910,9 @@ PhysicsSystem::~PhysicsSystem() {
 
 PhysicsSystem& PhysicsSystem::Of(World& world) {
   if (auto* s = world.system<PhysicsSystem>()) return *s;
-  return *world.AddSystem(std::make_unique<PhysicsSystem>());
+  PhysicsSystem* physics = world.AddSystem(std::make_unique<PhysicsSystem>());
+  for (const auto& [a, b] : world.project().ignoredLayerCollisions) physics->IgnoreLayerCollision(a, b, true);
+  return *physics;
 }
 
 void PhysicsSystem::FixedStep(float dt) {

@@ -1,11 +1,13 @@
 #pragma once
 
 #include "engine/core/behaviour.h"
+#include "engine/core/world.h"
 
 namespace game {
 
 // Keeps one copy of an object across scene loads: on its first frame a newcomer either becomes the
-// kept copy or, when a live one exists, destroys its own object. `Tag` gives each kind its own copy.
+// kept copy or, when a live one exists, hands it what the new scene says of it and destroys its
+// own object. `Tag` gives each kind its own copy.
 template <class Tag>
 class KeepOneAlive : public engine::Behaviour {
 public:
@@ -13,12 +15,17 @@ public:
 
   void Start() override {
     if (engine::GameObject* live = instance(); live && live != &gameObject()) {
+      GiveWayTo(*live);
       world()->Destroy(gameObject());
       return;
     }
     Kept().Reset(&gameObject());
     world()->DontDestroyOnLoad(gameObject());
   }
+
+protected:
+  // What a newcomer hands the kept copy before it goes; nothing unless a kind says otherwise.
+  virtual void GiveWayTo(engine::GameObject& /*kept*/) {}
 
 private:
   static engine::Ref<engine::GameObject>& Kept() {

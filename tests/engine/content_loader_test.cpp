@@ -15,6 +15,7 @@
 #include "engine/core/behaviour.h"
 #include "engine/core/type_registry.h"
 #include "engine/core/world.h"
+#include "engine/physics/physics.h"
 #include "engine/reflect/enum_desc.h"
 
 namespace engine {
@@ -444,6 +445,19 @@ TEST_F(ContentLoaderTest, ErrorsPrintWithFileLineAndPlace) {
   EXPECT_EQ(errors[1].ToString(), R"(content/templates/t.json: t/ProbeSpawner.hits: expected an integer, got "two")");
 }
 
+TEST_F(ContentLoaderTest, IgnoredLayerPairsReachTheWorldsPhysics) {
+  tree.Write("project.json", R"({"layers": {"8": "Ground", "9": "Enemy"}, "firstScene": "Main",
+    "scenes": {"Main": "scenes/main.json"}, "ignoredLayerCollisions": [["Ignore Raycast", "Enemy"]]})");
+  auto library = Open();
+  ASSERT_TRUE(library);
+  WorldOptions options;
+  options.project = library->project();
+  World world(std::move(options));
+  EXPECT_TRUE(Physics::GetIgnoreLayerCollision(world, 2, 9));
+  EXPECT_TRUE(Physics::GetIgnoreLayerCollision(world, 9, 2)) << "a pair works both ways";
+  EXPECT_FALSE(Physics::GetIgnoreLayerCollision(world, 2, 8)) << "other pairs still collide";
+}
+
 TEST_F(ContentLoaderTest, ProjectSettingsProblemsAreReported) {
   struct Case {
     const char* project;
@@ -457,6 +471,10 @@ TEST_F(ContentLoaderTest, ProjectSettingsProblemsAreReported) {
       {R"({"firstScene": "Hub", "scenes": {"SpawnRoom": "scenes/main.json"}})", "firstScene", "not listed in \"scenes\""},
       {R"({"scenes": {"SpawnRoom": "/etc/passwd"}})", "scenes.SpawnRoom", "absolute path"},
       {R"({"scens": {}})", "", "unknown key \"scens\" (did you mean \"scenes\"?)"},
+      {R"({"layers": {"9": "Enemy"}, "ignoredLayerCollisions": [["Enemy", "Enmy"]], "scenes": {"SpawnRoom": "scenes/main.json"}})",
+       "ignoredLayerCollisions[0]", "layer \"Enmy\" is not in \"layers\" (did you mean \"Enemy\"?)"},
+      {R"({"ignoredLayerCollisions": [["Default"]], "scenes": {"SpawnRoom": "scenes/main.json"}})",
+       "ignoredLayerCollisions[0]", "expected a pair of layer names"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.project);
