@@ -261,6 +261,9 @@ void World::ForEachSystem(F&& call) {
 
 void World::RunFixedSteps() {
   const int64_t step = time_.fixedStepNs();
+  if (time_.fixedAccumulatorNs_ / step > Time::kMaxFixedStepsPerFrame) {
+    time_.fixedAccumulatorNs_ = Time::kMaxFixedStepsPerFrame * step + time_.fixedAccumulatorNs_ % step;
+  }
   while (time_.fixedAccumulatorNs_ >= step) {
     time_.fixedAccumulatorNs_ -= step;
     time_.inFixedStep_ = true;
