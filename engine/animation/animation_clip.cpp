@@ -10,7 +10,7 @@ namespace engine {
 
 void AnimationClip::Fields(FieldVisitor& v) {
   Asset::Fields(v);
-  v("length", length);
+  v("length", length, Range(0, 3600));
   v("loop", loop);
   v("curves", curves);
   v("events", events);

@@ -196,8 +196,14 @@ void ContentUnit::ApplyObjectKey(GameObject& object, const std::string& key, Jso
     if (value.isBool()) object.SetActive(on);
   } else if (key == "position" || key == "scale") {
     Vector3 v = key == "position" ? object.transform().localPosition() : object.transform().localScale();
+    // Held to the range the Transform declares for the field these keys set.
+    const std::string_view field = key == "position" ? "localPosition" : "localScale";
+    std::optional<FieldRange> range;
+    for (const FieldEntry& f : ListFields(object.transform())) {
+      if (f.name == field) range = f.range;
+    }
     size_t before = errors_.size();
-    LoadField(*FieldTraits<Vector3>::Desc(), &v, value, where, *this);
+    LoadField(*FieldTraits<Vector3>::Desc(), &v, value, where, *this, range ? &*range : nullptr);
     if (errors_.size() != before) return;
     if (key == "position") {
       object.transform().SetLocalPosition(v);

@@ -13,17 +13,17 @@ void ParticleSystem::Fields(FieldVisitor& v) {
   Component::Fields(v);
   v("playOnAwake", playOnAwake);
   v("loop", loop);
-  v("duration", duration);
-  v("emissionRate", emissionRate);
-  v("burstCount", burstCount);
-  v("maxParticles", maxParticles);
-  v("startLifetime", startLifetime);
-  v("lifetimeVariation", lifetimeVariation);
-  v("startSpeed", startSpeed);
-  v("startSize", startSize);
+  v("duration", duration, Range(0, 3600));
+  v("emissionRate", emissionRate, Range(0, 10000));
+  v("burstCount", burstCount, Range(0, 10000));
+  v("maxParticles", maxParticles, Range(0, 10000));
+  v("startLifetime", startLifetime, Range(0, 600));
+  v("lifetimeVariation", lifetimeVariation, Range(0, 600));
+  v("startSpeed", startSpeed, Range(-1000, 1000));
+  v("startSize", startSize, Range(0, 1000));
   v("startColor", startColor);
-  v("gravityModifier", gravityModifier);
-  v("spreadAngle", spreadAngle);
+  v("gravityModifier", gravityModifier, Range(-100, 100));
+  v("spreadAngle", spreadAngle, Range(0, 180));
   v.State("emitting", emitting_);
   v.State("playTime", playTime_);
 }

@@ -354,6 +354,7 @@ TEST_F(ContentLoaderTest, EveryKindOfProblemNamesFileWhereAndWhat) {
       {"int above its range", {{scene, Spawner(R"("hits": 2147483647)")}}, sceneFile, "Obj/ProbeSpawner.hits", "expected an integer from 1 to 10, got 2147483647"},
       {"float below its range", {{scene, Spawner(R"("speed": -0.5)")}}, sceneFile, "Obj/ProbeSpawner.speed", "expected a number from 0 to 50, got -0.5"},
       {"vector component out of range", {{scene, Spawner(R"("offset": [0, 1e9, 0])")}}, sceneFile, "Obj/ProbeSpawner.offset", "expected numbers from -100 to 100"},
+      {"position beyond the world", {{scene, R"({"objects": [{"name": "Obj", "position": [0, 1e9, 0]}]})"}}, sceneFile, "Obj.position", "expected numbers from -100000 to 100000"},
       {"record field out of range", {{scene, Spawner(R"("waves": [{"count": 0}])")}}, sceneFile, "Obj/ProbeSpawner.waves[0].count", "expected an integer from 1 to 100, got 0"},
       {"list item out of range",
        {{scene, R"({"objects": []})"}, {"data/tables/w.json", R"({"type": "ProbeTable", "weights": [0.5, 1.5]})"}},
@@ -453,7 +454,9 @@ TEST_F(ContentLoaderTest, ProjectSettingsProblemsAreReported) {
   const Case cases[] = {
       {R"({"layers": {"40": "Far"}, "scenes": {"SpawnRoom": "scenes/main.json"}})", "layers.40", "numbered 0 to 31"},
       {R"({"layers": {"8": "Ground", "9": "Ground"}, "scenes": {"SpawnRoom": "scenes/main.json"}})", "layers", "both named \"Ground\""},
-      {R"({"fixedTimestep": 0, "scenes": {"SpawnRoom": "scenes/main.json"}})", "fixedTimestep", "more than 0"},
+      {R"({"fixedTimestep": 0, "scenes": {"SpawnRoom": "scenes/main.json"}})", "fixedTimestep", "expected seconds from 0.001 to 1, got 0"},
+      {R"({"fixedTimestep": 1e-9, "scenes": {"SpawnRoom": "scenes/main.json"}})", "fixedTimestep", "from 0.001 to 1, got 1e-09"},
+      {R"({"maximumDeltaTime": 11, "scenes": {"SpawnRoom": "scenes/main.json"}})", "maximumDeltaTime", "from 0.001 to 10, got 11"},
       {R"({"firstScene": "Hub", "scenes": {"SpawnRoom": "scenes/main.json"}})", "firstScene", "not listed in \"scenes\""},
       {R"({"scenes": {"SpawnRoom": "/etc/passwd"}})", "scenes.SpawnRoom", "absolute path"},
       {R"({"scens": {}})", "", "unknown key \"scens\" (did you mean \"scenes\"?)"},
