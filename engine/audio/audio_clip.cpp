@@ -268,6 +268,13 @@ void AudioClip::OnEnable() {
     problem(layers_.empty() ? "tracks" : "layers", "nothing sounds: every note is a rest and no length is set");
     return Report();
   }
+  double sounding = 0;
+  for (const Tone& tone : tones) sounding += std::max(0.0, std::min(tone.start + tone.duration, length) - tone.start);
+  if (sounding > kMaxSoundingSeconds) {
+    problem(layers_.empty() ? "tracks" : "layers", "the layers and notes sound for " + Number(sounding) +
+                                                       " seconds in all, more than " + Number(kMaxSoundingSeconds));
+    return Report();
+  }
   std::vector<float> mono(static_cast<size_t>(std::llround(length * sampleRate_)), 0.0f);
   NoiseSource noise(static_cast<uint32_t>(seed_));
   for (const Tone& tone : tones) MixTone(tone, sampleRate_, noise, mono);

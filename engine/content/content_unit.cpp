@@ -55,6 +55,12 @@ std::string ChildPath(GameObject* parent, const std::string& name) {
   return parent ? parent->HierarchyPath() + "/" + name : name;
 }
 
+size_t SubtreeSize(const GameObject& root) {
+  size_t count = 1;
+  for (const Transform* child : root.transform().children()) count += SubtreeSize(child->gameObject());
+  return count;
+}
+
 }  // namespace
 
 ContentUnit::ContentUnit(ContentLibrary& library, Kind kind, std::string file, std::vector<ContentError>& errors,
@@ -70,6 +76,7 @@ void ContentUnit::Error(const std::string& where, std::string message) {
 // --- objects -------------------------------------------------------------------------------------
 
 GameObject* ContentUnit::MakeObject(const std::string& name, GameObject* parent) {
+  ++objectsMade_;
   GameObject* object = kind_ == Kind::Scene ? world_->CreateObject(name, parent ? &parent->transform() : nullptr)
                                             : library_.NewTemplateObject(name, parent);
   if (!parent) {
@@ -82,8 +89,21 @@ GameObject* ContentUnit::MakeObject(const std::string& name, GameObject* parent)
 GameObject* ContentUnit::Place(const std::string& templateName, GameObject* parent, const std::string& where) {
   GameObject* original = library_.LoadTemplate(templateName, {file_, where}, true, errors_);
   if (!original) return nullptr;
+  const size_t size = SubtreeSize(*original);
+  if (objectsMade_ + size > ContentLibrary::kMaxObjectsPerFile) {
+    Error(where, "placing template " + Quoted(templateName) + " (" + std::to_string(size) +
+                     " objects) here would take this file past " + std::to_string(ContentLibrary::kMaxObjectsPerFile) +
+                     " objects, counting those of its templates; it is left out");
+    return nullptr;
+  }
+  if (kind_ == Kind::Template && library_.templateObjectCount() + size > ContentLibrary::kMaxTemplateObjects) {
+    Error(where, "placing template " + Quoted(templateName) + " here would take all templates together past " +
+                     std::to_string(ContentLibrary::kMaxTemplateObjects) + " objects; it is left out");
+    return nullptr;
+  }
   if (kind_ == Kind::Scene) {
     // The world is building, so the clone is not woken.
+    objectsMade_ += size;
     GameObject* copy = world_->Instantiate(*original, parent ? &parent->transform() : nullptr);
     if (!parent) roots_.push_back(copy);
     return copy;
@@ -97,6 +117,13 @@ GameObject* ContentUnit::BuildObject(JsonView json, GameObject* parent, const st
                                      const std::string& defaultName) {
   if (!json.isObject()) {
     Error(where, "expected an object" + std::string(", got ") + json.Describe());
+    return nullptr;
+  }
+  if (objectsMade_ >= ContentLibrary::kMaxObjectsPerFile) {
+    if (objectsMade_++ == ContentLibrary::kMaxObjectsPerFile) {
+      Error(where, "the file holds more than " + std::to_string(ContentLibrary::kMaxObjectsPerFile) +
+                       " objects, counting those of its templates; this one and the rest are left out");
+    }
     return nullptr;
   }
   JsonView templateName = json.Find("template");

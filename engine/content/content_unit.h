@@ -78,6 +78,7 @@ private:
   std::vector<GameObject*> roots_;
   GameObject* holder_ = nullptr;  // whose component's fields are loading
   std::vector<PendingRef> pending_;
+  size_t objectsMade_ = 0;  // held to ContentLibrary::kMaxObjectsPerFile
   // A component's fields are set once per file: a second load could resize a list that holds
   // references still waiting to be resolved.
   std::set<const Component*> loaded_;

@@ -500,6 +500,28 @@ TEST_F(ContentLoaderTest, OversizedFileIsRefused) {
   EXPECT_NE(errors[0].message.find("more than the 8 MiB"), std::string::npos) << Describe(errors);
 }
 
+TEST_F(ContentLoaderTest, TemplatesMultiplyingPastTheObjectBudgetAreLeftOut) {
+  // Each template places the next 60 times, so four small files make 219,661 objects; one more
+  // level would make 13 million. The scene may place it once, not twice.
+  auto placing = [](const std::string& name, int copies) {
+    std::string children;
+    for (int i = 0; i < copies; ++i) children += std::string(i ? ", " : "") + "{\"template\": \"" + name + "\"}";
+    return "{\"children\": [" + children + "]}";
+  };
+  tree.Write("templates/t3.json", "{}");
+  tree.Write("templates/t2.json", placing("t3", 60));
+  tree.Write("templates/t1.json", placing("t2", 60));
+  tree.Write("templates/t0.json", placing("t1", 60));
+  tree.Write("scenes/main.json", R"({"objects": [{"template": "t0"}, {"template": "t0"}]})");
+  auto library = Open();
+  std::vector<ContentError> errors = library->ValidateAll();
+  ASSERT_EQ(errors.size(), 1u) << Describe(errors);
+  EXPECT_EQ(errors[0].file, "content/scenes/main.json");
+  EXPECT_EQ(errors[0].where, "t0");
+  EXPECT_NE(errors[0].message.find("(219661 objects) here would take this file past 250000 objects"), std::string::npos)
+      << errors[0].message;
+}
+
 TEST_F(ContentLoaderTest, FilesOutsideTheContentFolderAreNeverRead) {
   // A valid template outside the folder, reached through a linked file, a linked folder and "..".
   const fs::path outside = tree.base() / "outside";
