@@ -295,7 +295,7 @@ void World::RunFrame(int64_t unscaledDeltaNs) {
   if (renderHook) renderHook();
 
   // End of frame.
-  settings_->Commit();
+  CommitSettings();
   RemoveDestroyed();
   if (requestedScene_) {
     std::string name = std::move(*requestedScene_);
@@ -309,7 +309,18 @@ void World::Quit() {
   quitDone_ = true;
   quitRequested_ = true;
   ForEachBehaviour([](Behaviour& b) { b.OnApplicationQuit(); });
-  settings_->Commit();
+  CommitSettings();
+}
+
+void World::CommitSettings() {
+  const bool saved = settings_->Commit();
+  if (saved == settingsSaving_) return;
+  settingsSaving_ = saved;
+  if (saved) {
+    std::fprintf(stderr, "The settings are saved again to \"%s\".\n", settings_->file().c_str());
+  } else {
+    std::fprintf(stderr, "%s\n", settings_->commitProblem().c_str());
+  }
 }
 
 // --- destruction -------------------------------------------------------------------------------

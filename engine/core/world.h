@@ -7,7 +7,8 @@
 //   pending Starts → fixed steps (0..n of 0.02 s game time: FixedUpdate, then each system's fixed
 //   step, where physics steps and reports contacts) → pending Starts → Update → systems' frame step
 //   (navigation agents, animation) → routines → LateUpdate → interface pass → render hook →
-//   end of frame: stored-settings commit, destroyed objects removed, a requested scene load.
+//   end of frame: stored-settings commit (a failure is reported on stderr, once, and retried each
+//   frame), destroyed objects removed, a requested scene load.
 //
 // Creation of objects (a scene load or a clone) runs Awake, then OnEnable, object by object in
 // hierarchy order; a scene load then raises sceneLoaded, and Start runs just before each
@@ -186,6 +187,9 @@ private:
   void ForEachBehaviour(F&& call);
   template <class F>
   void ForEachSystem(F&& call);
+  // Commits the frame's settings; a failure is reported once, when it starts, and again when
+  // saving works once more. Pending writes are kept and tried again every frame.
+  void CommitSettings();
   void RemoveDestroyed();
   void DestroyNow(GameObject& object);
   void DestroyComponentNow(Component& component);
@@ -215,6 +219,7 @@ private:
   int building_ = 0;
   bool quitRequested_ = false;
   bool quitDone_ = false;
+  bool settingsSaving_ = true;  // the last commit succeeded
 };
 
 }  // namespace engine
