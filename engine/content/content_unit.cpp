@@ -385,7 +385,36 @@ void ContentUnit::DeferTemplate(RefBase& slot, const RefDesc& ref, std::string n
   pending_.push_back({&slot, &ref, std::move(name), true, holder_, where});
 }
 
-GameObject* ContentUnit::FindByPath(std::string_view path, GameObject* holder, std::string& problem) const {
+GameObject* ContentUnit::ChildNamed(GameObject* parent, std::string_view name) {
+  auto [entry, made] = childIndex_.try_emplace(parent);
+  std::unordered_map<std::string, GameObject*>& index = entry->second;
+  if (made) {
+    auto add = [&](GameObject* o) { index.try_emplace(o->name(), o); };  // the first of a name wins
+    if (parent) {
+      for (Transform* child : parent->transform().children()) add(&child->gameObject());
+    } else {
+      for (GameObject* root : roots_) add(root);
+    }
+  }
+  auto found = index.find(std::string(name));
+  return found == index.end() ? nullptr : found->second;
+}
+
+std::string ContentUnit::SuggestChild(GameObject* parent, std::string_view name) const {
+  // Among thousands of names a hint is more noise than help, and costs a pass per miss.
+  constexpr size_t kMostNamesToSuggestFrom = 1000;
+  std::vector<std::string> names;
+  if (parent) {
+    if (parent->transform().childCount() > kMostNamesToSuggestFrom) return "";
+    for (Transform* child : parent->transform().children()) names.push_back(child->gameObject().name());
+  } else {
+    if (roots_.size() > kMostNamesToSuggestFrom) return "";
+    for (GameObject* root : roots_) names.push_back(root->name());
+  }
+  return DidYouMean(name, names);
+}
+
+GameObject* ContentUnit::FindByPath(std::string_view path, GameObject* holder, std::string& problem) {
   problem = "no object at path " + Quoted(path);
   GameObject* current = nullptr;
   std::string_view rest = path;
@@ -397,19 +426,12 @@ GameObject* ContentUnit::FindByPath(std::string_view path, GameObject* holder, s
   } else {
     // In a scene the first part names a root object.
     std::string_view first = path.substr(0, path.find('/'));
-    std::vector<std::string> names;
-    for (GameObject* root : roots_) {
-      names.push_back(root->name());
-      if (root->name() == first) {
-        current = root;
-        break;
-      }
-    }
+    current = ChildNamed(nullptr, first);
     rest = first.size() < path.size() ? path.substr(first.size() + 1) : std::string_view();
     if (path.empty()) {
       problem = "an empty path names no object (use null for none)";
     } else if (!current) {
-      problem += DidYouMean(first, names);
+      problem += SuggestChild(nullptr, first);
     }
   }
   if (!current) return nullptr;
@@ -428,17 +450,9 @@ GameObject* ContentUnit::FindByPath(std::string_view path, GameObject* holder, s
       current = &parent->gameObject();
       continue;
     }
-    GameObject* next = nullptr;
-    std::vector<std::string> names;
-    for (Transform* child : current->transform().children()) {
-      names.push_back(child->gameObject().name());
-      if (child->gameObject().name() == part) {
-        next = &child->gameObject();
-        break;
-      }
-    }
+    GameObject* next = ChildNamed(current, part);
     if (!next) {
-      problem += DidYouMean(part, names);
+      problem += SuggestChild(current, part);
       return nullptr;
     }
     current = next;
@@ -484,6 +498,7 @@ void ContentUnit::ResolveReferences() {
     Assign(pending, *target, "object " + Quoted(target->HierarchyPath()));
   }
   pending_.clear();
+  childIndex_.clear();
 }
 
 }  // namespace engine

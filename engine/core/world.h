@@ -15,6 +15,7 @@
 // behaviour's first Update.
 
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -37,7 +38,8 @@ class Behaviour;
 
 struct Scene {
   std::string name;
-  std::vector<GameObject*> roots;
+  // In order. A deque, so that tearing a scene down root by root, front first, stays linear.
+  std::deque<GameObject*> roots;
   bool keptAlive = false;
 };
 
@@ -193,7 +195,10 @@ private:
   void RemoveDestroyed();
   void DestroyNow(GameObject& object);
   void DestroyComponentNow(Component& component);
-  void ForgetDestroyedBehaviours();
+  // Strikes a behaviour about to be freed off the update and start lists.
+  void Forget(Behaviour& behaviour);
+  void CompactBehaviours();
+  void DestroyRoots(Scene& scene);
   GameObject* CloneIntoWorld(const GameObject& original, Transform* parent,
                              const std::pair<Vector3, Quaternion>* pose);
   void RemoveRoot(GameObject& object);
@@ -210,8 +215,10 @@ private:
   std::vector<std::unique_ptr<GameObject>> objects_;
   Scene keptAlive_{"DontDestroyOnLoad", {}, true};
   Scene activeScene_;
-  std::vector<Behaviour*> behaviours_;      // woken behaviours, in the order they woke
-  std::vector<Behaviour*> pendingStarts_;
+  std::vector<Behaviour*> behaviours_;      // woken behaviours, in the order they woke; null once gone
+  std::vector<Behaviour*> pendingStarts_;   // null once gone
+  size_t forgottenBehaviours_ = 0;          // null entries of behaviours_
+  int iteratingBehaviours_ = 0;             // passes over behaviours_ under way: no compaction then
   std::vector<GameObject*> destroyQueue_;
   std::vector<Component*> componentDestroyQueue_;
   std::optional<std::string> requestedScene_;

@@ -490,6 +490,26 @@ TEST_F(ContentLoaderTest, NestingDeeperThanTheLimitIsRefusedWithItsLine) {
   EXPECT_NE(errors[0].message.find("deeper than 64"), std::string::npos);
 }
 
+TEST_F(ContentLoaderTest, KeysWrittenTwiceAreReportedAtEveryLevelAndTheLastValueStands) {
+  std::vector<ContentError> errors;
+  auto document = ParseJson(R"({"a": 1, "b": {"x": 1, "x": [2]}, "a": 3, "c": [{"k": 1, "k": {"deep": true}}]})", "f.json", errors);
+  ASSERT_TRUE(document);
+  std::vector<std::string> reported;
+  for (const ContentError& e : errors) reported.push_back(e.message);
+  EXPECT_EQ(reported, (std::vector<std::string>{R"(the key "x" appears twice in one object; the last one is used)",
+                                                R"(the key "a" appears twice in one object; the last one is used)",
+                                                R"(the key "k" appears twice in one object; the last one is used)"}));
+  JsonView root = document->root();
+  std::vector<std::string> order;
+  for (const auto& [key, value] : root.Members()) order.push_back(key);
+  EXPECT_EQ(order, (std::vector<std::string>{"a", "b", "c"})) << "a key keeps the place it was first written in";
+  int64_t a = 0;
+  EXPECT_TRUE(root.Find("a").asInt64(a));
+  EXPECT_EQ(a, 3);
+  EXPECT_EQ(root.Find("b").Find("x").Describe(), "[2]");
+  EXPECT_TRUE(root.Find("c")[0].Find("k").Find("deep").asBool());
+}
+
 TEST_F(ContentLoaderTest, OversizedFileIsRefused) {
   tree.Write("templates/big.json", "{\"name\": \"" + std::string(kMaxContentFileBytes, 'x') + "\"}");
   auto library = Open();
