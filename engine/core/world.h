@@ -4,9 +4,10 @@
 // game time, the shared random source, the stored settings and the frame loop.
 //
 // One frame, in order:
-//   pending Starts → fixed steps (0..n of 0.02 s game time: FixedUpdate, then each system's fixed
-//   step, where physics steps and reports contacts) → pending Starts → Update → systems' frame step
-//   (navigation agents, animation) → routines → LateUpdate → interface pass → render hook →
+//   pending Starts → fixed steps (0..n of 0.02 s game time, at most 64 a frame: FixedUpdate, then
+//   each system's fixed step, where physics steps and reports contacts) → pending Starts → Update →
+//   systems' frame step (navigation agents, animation) → routines → LateUpdate → interface pass →
+//   render hook →
 //   end of frame: stored-settings commit (a failure is reported on stderr, once, and retried each
 //   frame), destroyed objects removed, a requested scene load.
 //
