@@ -182,13 +182,6 @@ std::unique_ptr<SettingsStore> SettingsStore::Open(const fs::path& file, std::st
                     problem + ")" + inMemory);
     return OpenInMemory();
   }
-  // The settings read so far, kept in memory when the file cannot be written.
-  auto keepInMemory = [](std::map<std::string, Value, std::less<>> values) {
-    std::unique_ptr<SettingsStore> memory = OpenInMemory();
-    memory->values_ = std::move(values);
-    return memory;
-  };
-
   auto store = std::unique_ptr<SettingsStore>(new SettingsStore());
   std::string notes;
   int code = SQLITE_OK;
@@ -201,33 +194,11 @@ std::unique_ptr<SettingsStore> SettingsStore::Open(const fs::path& file, std::st
                       (obstacle.empty() ? "" : "; " + obstacle) +
                       "); the game plays with the settings it read and saves nothing this session" + folder + ".");
       if (!notes.empty()) Say(notice, notes);
-      return keepInMemory(std::move(store->values_));
+      return KeepInMemory(std::move(store->values_));
     }
-    // The file itself refuses our writes: move it aside and carry what it holds into a fresh one.
-    std::map<std::string, Value, std::less<>> carried = std::move(store->values_);
-    store->Detach();
-    fs::path moved;
-    std::string moveProblem;
-    if (!MoveAside(file, moved, moveProblem)) {
-      Say(notice, "The settings file " + where + " refuses writes (" + problem + ") and cannot be moved aside (" +
-                      moveProblem + "); the game plays with the settings it read and saves nothing this session" +
-                      folder + ".");
-      return keepInMemory(std::move(carried));
-    }
-    std::string freshNotes;
-    attempt = store->Attach(file, problem, code, freshNotes);
-    if (attempt != Attempt::kOpened) {
-      Say(notice, "The settings file " + where + " refused writes; it was moved to \"" + moved.string() +
-                      "\", but a fresh one cannot be written either (" + problem +
-                      "); the game plays with the settings it read and saves nothing this session" + folder + ".");
-      return keepInMemory(std::move(carried));
-    }
-    Say(notice, "The settings file " + where + " refuses writes (" + problem + "); it was moved to \"" +
-                    moved.string() + "\" and a fresh file holds the " + std::to_string(carried.size()) +
-                    " setting(s) read from it" + folder + ".");
-    store->values_ = std::move(carried);
-    store->MarkAllPending();
-  } else if (attempt == Attempt::kDamaged) {
+    return ReplaceRefusingFile(std::move(store), file, problem, notice);
+  }
+  if (attempt == Attempt::kDamaged) {
     store->Detach();
     notes.clear();  // rows of the damaged file are gone with it
     fs::path moved;
@@ -245,9 +216,47 @@ std::unique_ptr<SettingsStore> SettingsStore::Open(const fs::path& file, std::st
     const std::string obstacle = ObstacleBeside(file);
     Say(notice, "Cannot open the settings file " + where + " (" + problem + (obstacle.empty() ? "" : "; " + obstacle) +
                     ")" + inMemory);
-    return attempt == Attempt::kUnwritable ? keepInMemory(std::move(store->values_)) : OpenInMemory();
+    return attempt == Attempt::kUnwritable ? KeepInMemory(std::move(store->values_)) : OpenInMemory();
   }
   if (!notes.empty()) Say(notice, notes);
+  store->file_ = file;
+  return store;
+}
+
+std::unique_ptr<SettingsStore> SettingsStore::KeepInMemory(std::map<std::string, Value, std::less<>> values) {
+  std::unique_ptr<SettingsStore> memory = OpenInMemory();
+  memory->values_ = std::move(values);
+  return memory;
+}
+
+std::unique_ptr<SettingsStore> SettingsStore::ReplaceRefusingFile(std::unique_ptr<SettingsStore> store,
+                                                                  const fs::path& file, const std::string& problem,
+                                                                  std::string* notice) {
+  // The file itself refuses our writes: move it aside and carry what it holds into a fresh one.
+  const std::string where = "\"" + file.string() + "\"";
+  const std::string folder = " (" + DataFolder(file) + ")";
+  const std::string unsaved = "; the game plays with the settings it read and saves nothing this session" + folder + ".";
+  std::map<std::string, Value, std::less<>> carried = std::move(store->values_);
+  store->Detach();
+  fs::path moved;
+  std::string moveProblem;
+  if (!MoveAside(file, moved, moveProblem)) {
+    Say(notice, "The settings file " + where + " refuses writes (" + problem + ") and cannot be moved aside (" +
+                    moveProblem + ")" + unsaved);
+    return KeepInMemory(std::move(carried));
+  }
+  std::string freshProblem, freshNotes;
+  int code = SQLITE_OK;
+  if (store->Attach(file, freshProblem, code, freshNotes) != Attempt::kOpened) {
+    Say(notice, "The settings file " + where + " refused writes (" + problem + "); it was moved to \"" + moved.string() +
+                    "\", but a fresh one cannot be written either (" + freshProblem + ")" + unsaved);
+    return KeepInMemory(std::move(carried));
+  }
+  Say(notice, "The settings file " + where + " refuses writes (" + problem + "); it was moved to \"" + moved.string() +
+                  "\" and a fresh file holds the " + std::to_string(carried.size()) + " setting(s) read from it" +
+                  folder + ".");
+  store->values_ = std::move(carried);
+  store->MarkAllPending();
   store->file_ = file;
   return store;
 }

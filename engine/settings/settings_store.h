@@ -76,6 +76,11 @@ class SettingsStore {
   bool ProveWrite(std::string& problem, int& code);
   // Every loaded key becomes a pending write: the next commit stores them all.
   void MarkAllPending();
+  static std::unique_ptr<SettingsStore> KeepInMemory(std::map<std::string, Value, std::less<>> values);
+  // Moves a file that refuses writes aside and opens a fresh one holding what `store` read from it.
+  static std::unique_ptr<SettingsStore> ReplaceRefusingFile(std::unique_ptr<SettingsStore> store,
+                                                            const std::filesystem::path& file,
+                                                            const std::string& problem, std::string* notice);
   void Detach();
   // SQLite's result code: SQLITE_DONE when written.
   int Write(const std::string& key, const std::optional<Value>& value);
