@@ -1,7 +1,7 @@
 // Content loading at scale: a scene of many root objects, each with a behaviour pointing at the
-// one before it, opened, loaded into a world and torn down again; and the "did you mean" hint
-// for an unknown name of growing length. Both should grow with the size of the input, not its
-// square: the reported complexity says which.
+// one before it, opened, loaded into a world and torn down again, which should grow with the size
+// of the scene and not its square (the reported complexity says which); and the "did you mean"
+// hint for an unknown name of growing length.
 
 #include <benchmark/benchmark.h>
 
@@ -83,12 +83,8 @@ void BM_SuggestionForAnUnknownName(benchmark::State& state) {
   const std::vector<std::string> names = TypeRegistry::Global().ComponentNames();
   const std::string word(static_cast<size_t>(state.range(0)), 'q');
   for (auto _ : state) benchmark::DoNotOptimize(ClosestName(word, names));
-  state.SetComplexityN(state.range(0));
 }
-BENCHMARK(BM_SuggestionForAnUnknownName)
-    ->RangeMultiplier(16)
-    ->Range(1 << 10, 1 << 22)
-    ->Unit(benchmark::kMicrosecond)
-    ->Complexity();
+// Up to 128 letters a name is compared; beyond, it is no typo of a declared name and costs nothing.
+BENCHMARK(BM_SuggestionForAnUnknownName)->Arg(8)->Arg(32)->Arg(128)->Arg(7'000'000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
