@@ -94,9 +94,9 @@ TEST(Archetypes, MeleeAIWalksUpStopsDeadAndStrikesWhileClose) {
 TEST(Archetypes, ShootersTurnAndShootByTheirDistances) {
   Arena arena;
   arena.AddPlayer({0, 1, 10});
-  auto tune = [](AIStateMachine& ai) {
-    ai.maximumAproachDistance = 8;
-    ai.movementTime = 5;
+  auto tune = [](AIStateMachine& tuned) {
+    tuned.maximumAproachDistance = 8;
+    tuned.movementTime = 5;
   };
   auto* shooter = arena.AddEnemy<game::ShootAI>({-6, 0, 0}, tune);
   auto* mixed = arena.AddEnemy<game::ShootAndMeleeAI>({6, 0, 0}, tune);
@@ -137,12 +137,12 @@ TEST(Archetypes, ShootersTurnAndShootByTheirDistances) {
 int ChasesWhileStandingAtMidRange(bool shootAndMelee) {
   Arena arena;
   arena.AddPlayer({0, 1, 20});
-  auto tune = [](AIStateMachine& ai) {
-    ai.maximumAproachDistance = 8;
-    ai.movementTime = 0.5f;
-    ai.maximumTimeToTurn = 0.5f;
-    ai.rangedAttackTime = 0.3f;
-    ai.minimumAttackAngle = 10;
+  auto tune = [](AIStateMachine& tuned) {
+    tuned.maximumAproachDistance = 8;
+    tuned.movementTime = 0.5f;
+    tuned.maximumTimeToTurn = 0.5f;
+    tuned.rangedAttackTime = 0.3f;
+    tuned.minimumAttackAngle = 10;
   };
   AIStateMachine* ai = shootAndMelee ? static_cast<AIStateMachine*>(arena.AddEnemy<game::ShootAndMeleeAI>({0, 0, 0}, tune))
                                      : arena.AddEnemy<game::ShootAI>({0, 0, 0}, tune);
@@ -167,9 +167,9 @@ TEST(Archetypes, AtMidRangeAShooterKeepsShootingWhileTheMixedKindChasesAfterEver
 TEST(Archetypes, ChargeAIChargesThroughThePlayerOnlyWhenTheLaneIsFree) {
   Arena arena;
   arena.AddPlayer({0, 1, 10});
-  auto* ai = arena.AddEnemy<game::ChargeAI>({0, 0, -8}, [](AIStateMachine& ai) {
-    ai.leapMinRange = 4;
-    ai.leapMaxRange = 10;
+  auto* ai = arena.AddEnemy<game::ChargeAI>({0, 0, -8}, [](AIStateMachine& tuned) {
+    tuned.leapMinRange = 4;
+    tuned.leapMaxRange = 10;
   });
   arena.Frames(1);
   EXPECT_EQ(ai->currentState, chase);
@@ -205,10 +205,10 @@ TEST(Archetypes, ChargeAIChargesThroughThePlayerOnlyWhenTheLaneIsFree) {
 TEST(Archetypes, LeapinEnemyAILeapsOnlyInRangeFacingAndWithAClearView) {
   Arena arena;
   arena.AddPlayer({0, 1, 10});
-  auto* ai = arena.AddEnemy<game::LeapinEnemyAI>({0, 0, -8}, [](AIStateMachine& ai) {
-    ai.leapMinRange = 4;
-    ai.leapMaxRange = 10;
-    ai.minimumAttackAngle = 30;
+  auto* ai = arena.AddEnemy<game::LeapinEnemyAI>({0, 0, -8}, [](AIStateMachine& tuned) {
+    tuned.leapMinRange = 4;
+    tuned.leapMaxRange = 10;
+    tuned.minimumAttackAngle = 30;
   });
   arena.Frames(1);
   EXPECT_EQ(ai->currentState, chase);
@@ -240,9 +240,9 @@ TEST(Archetypes, LeapinEnemyAILeapsOnlyInRangeFacingAndWithAClearView) {
 TEST(Archetypes, RangedMeleeLeapAIPicksItsAttackByDistanceAlone) {
   Arena arena;
   arena.AddPlayer({0, 1, 10});
-  auto* ai = arena.AddEnemy<game::RangedMeleeLeapAI>({0, 0, 0}, [](AIStateMachine& ai) {
-    ai.leapMaxRange = 6;
-    ai.movementTime = 5;
+  auto* ai = arena.AddEnemy<game::RangedMeleeLeapAI>({0, 0, 0}, [](AIStateMachine& tuned) {
+    tuned.leapMaxRange = 6;
+    tuned.movementTime = 5;
   });
   arena.Frames(1);
   EXPECT_EQ(ai->currentState, timedChase);
@@ -271,10 +271,10 @@ TEST(Archetypes, RangedMeleeLeapAIPicksItsAttackByDistanceAlone) {
 TEST(Archetypes, ATurretWithoutLegsTurnsAndShootsForEver) {
   Arena arena;
   arena.AddPlayer({0, 1, -10});
-  auto* turret = arena.AddEnemy<game::StationaryShootingEnemyAI>({0, 0, 0}, [](AIStateMachine& ai) {
-    ai.maximumTimeToTurn = 0.5f;
-    ai.minimumAttackAngle = 5;
-    ai.meleeAttackTime = 0.3f;
+  auto* turret = arena.AddEnemy<game::StationaryShootingEnemyAI>({0, 0, 0}, [](AIStateMachine& tuned) {
+    tuned.maximumTimeToTurn = 0.5f;
+    tuned.minimumAttackAngle = 5;
+    tuned.meleeAttackTime = 0.3f;
   }, {.navigation = false});
   turret->rangedAttackTime = 0.3f;
   ASSERT_FALSE(turret->agent);
