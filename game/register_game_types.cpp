@@ -5,6 +5,7 @@
 #include "game/ai/ai_state_machine.h"
 #include "game/ai/charge_ai.h"
 #include "game/ai/custom_obstacle.h"
+#include "game/ai/cyclops.h"
 #include "game/ai/fly_obstacle.h"
 #include "game/ai/flying_shooting_ai.h"
 #include "game/ai/leapin_enemy_ai.h"
@@ -39,8 +40,14 @@
 #include "game/dungeon/dungeon_map.h"
 #include "game/dungeon/sliding_door.h"
 #include "game/encounters/area.h"
+#include "game/encounters/boss_damage_handler.h"
+#include "game/encounters/boss_fight_initialize.h"
+#include "game/encounters/boss_health.h"
 #include "game/encounters/enemy_damage_handler.h"
+#include "game/encounters/enemy_counter.h"
 #include "game/encounters/enemy_set.h"
+#include "game/encounters/enemy_spawner.h"
+#include "game/encounters/lava_damage.h"
 #include "game/flow/choose_floor_menu.h"
 #include "game/flow/floor_anouncement.h"
 #include "game/flow/game_manager.h"
@@ -81,6 +88,12 @@ void RegisterGameTypes(engine::TypeRegistry& registry) {
   registry.AddComponent<Area>();
   registry.AddComponent<EnemyDamageHandler>();
   registry.AddAsset<EnemySet>();
+  registry.AddComponent<BossFightInitialize>();
+  registry.AddComponent<BossHealth>();
+  registry.AddComponent<BossDamageHandler>();
+  registry.AddComponent<EnemySpawner>();
+  registry.AddComponent<EnemyCounter>();
+  registry.AddComponent<LavaDamage>();
   // Player and HUD
   registry.AddComponent<MyFpControler>();
   registry.AddComponent<MyPlayerDamageHandler>();
@@ -103,6 +116,7 @@ void RegisterGameTypes(engine::TypeRegistry& registry) {
   registry.AddComponent<StationaryShootingEnemyAI>();
   registry.AddComponent<StrafeShootAI>();
   registry.AddComponent<LeapingMeleeEnemy>();
+  registry.AddComponent<Cyclops>();
   registry.AddComponent<CustomObstacle>();
   registry.AddComponent<FlyObstacle>();
   // Enemy attacks

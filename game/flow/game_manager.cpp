@@ -7,6 +7,7 @@
 #include "framework/player/first_person_camera.h"
 #include "game/dungeon/dungeon_map.h"
 #include "game/encounters/area.h"
+#include "game/encounters/boss_health.h"
 #include "game/player/player_body_rules.h"
 #include "game/player/touch_input_bridge.h"
 #include "game/progression/weapon_type_item_pair_dictionary.h"
@@ -51,6 +52,7 @@ void GameManager::Fields(engine::FieldVisitor& v) {
   v.State("hasBetterHealthkitRune", hasBetterHealthkitRune);
   v.State("hasMoreAmmoRune", hasMoreAmmoRune);
   v.State("touchRig", touchRig);
+  v.State("bossHealthUI", bossHealthUI);
   v("bloodDecal", bloodDecal);
   v("allArtifacts", allArtifacts);
   v.State("availableArtifacts", availableArtifacts);
@@ -227,7 +229,8 @@ void GameManager::LookUpSceneObjects() {
   engine::World& w = *world();
   SpawnEffect.Reset(w.Find("SpawnEffect"));
   loadingScreen.Reset(FindAndHide("LoadingScreen"));
-  FindAndHide("BossHealth");
+  engine::GameObject* bossBar = FindAndHide("BossHealth");
+  bossHealthUI.Reset(bossBar ? bossBar->GetComponent<BossHealth>() : nullptr);
   offeringMenu.Reset(FindAndHide("OfferingMenu"));
   rewardFailedMenu.Reset(FindAndHide("RewardFailed"));
   enemyCounter.Reset(w.Find("EnemiesLeft"));

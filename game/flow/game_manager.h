@@ -45,6 +45,7 @@ class RuneDescription;
 class TouchInputBridge;
 class WeaponTypeItemPairDictionary;
 class Area;
+class BossHealth;
 class DungeonMap;
 
 class GameManager : public engine::Behaviour, public services::AdvertListener {
@@ -72,6 +73,7 @@ public:
   bool hasBetterHealthkitRune = false;
   bool hasMoreAmmoRune = false;
   engine::Ref<engine::GameObject> touchRig;
+  engine::Ref<BossHealth> bossHealthUI;                   // the boss health bar
   engine::Ref<engine::GameObject> bloodDecal;             // a template
   std::vector<engine::Ref<engine::GameObject>> allArtifacts;        // the ten rune pickup templates
   std::vector<engine::Ref<engine::GameObject>> availableArtifacts;  // the ones still obtainable

@@ -112,6 +112,12 @@ public:
     return original;
   }
 
+  // A template as content's library keeps one, outside any world: clones of it wake active.
+  GameObject* AddLibraryTemplate(const std::string& name) {
+    library_.push_back(std::make_unique<GameObject>(nullptr, name));
+    return library_.back().get();
+  }
+
   // Walls are part of the walkable mesh's geometry: rebuild after adding them.
   void RebuildNavigation() { NavMesh::Of(world).Rebuild(); }
 
@@ -201,6 +207,7 @@ public:
 
 private:
   PlayerBody player_;
+  std::vector<std::unique_ptr<GameObject>> library_;
 };
 
 inline const char* StateName(const game::AIStateMachine& sm) { return sm.currentState ? sm.currentState->name() : "none"; }
