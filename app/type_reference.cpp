@@ -271,6 +271,7 @@ std::string TypeTablesMarkdown(const TypeReference& types) {
   md << kTablesBegin << "\n";
   const std::pair<const char*, const char*> layers[] = {
       {"engine", "Engine components"},
+      {"framework", "First-person framework components"},
       {"rig", "Touch-control rig components"},
       {"services", "Service components"},
       {"game", "Game components"}};

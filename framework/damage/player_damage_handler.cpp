@@ -42,7 +42,8 @@ void PlayerDamageHandler::Respawn() {
   std::vector<engine::GameObject*> spawnPoints;
   world()->FindGameObjectsWithTag("Respawn", spawnPoints);
   if (!spawnPoints.empty()) {
-    const engine::Transform& point = spawnPoints[static_cast<size_t>(world()->random().Range(0, static_cast<int>(spawnPoints.size())))]->transform();
+    const int pick = world()->random().Range(0, static_cast<int>(spawnPoints.size()));
+    const engine::Transform& point = spawnPoints[static_cast<size_t>(pick)]->transform();
     body->SetPosition(point.position());
     const engine::Vector3 facing = point.eulerAngles();
     body->SetRotation({facing.x, facing.y});

@@ -57,7 +57,8 @@ ItemInstance* Inventory::GetUnitBank(std::string_view typeName) {
 }
 
 bool Inventory::HaveItem(std::string_view typeName) const {
-  return std::any_of(items.begin(), items.end(), [&](const ItemInstance& item) { return item.itemType && item.name() == typeName; });
+  return std::any_of(items.begin(), items.end(),
+                     [&](const ItemInstance& item) { return item.itemType && item.name() == typeName; });
 }
 
 bool Inventory::TryGiveUnitBank(const engine::AssetRef<ItemType>& type, int units, int id) {

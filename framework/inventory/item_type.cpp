@@ -2,7 +2,7 @@
 
 namespace fw {
 
-void ItemType::Fields(engine::FieldVisitor& v) { DataAsset::Fields(v); }
+void ItemType::Fields(engine::FieldVisitor& v) { Asset::Fields(v); }
 
 std::string ItemType::name() const {
   const std::string& full = assetName();

@@ -1,6 +1,6 @@
 #pragma once
 
-// Item types: content assets in content/items/, each named after its file, so the item type of
+// Item types: assets in content/items/, each named after its file, so the item type of
 // the Pistol is content/items/Pistol.json and its name is "Pistol". A weapon's item type is a
 // unit bank type: the weapon's bank of loaded units, with its capacity and the kind of loose
 // units that reloading takes from the inventory (none: the bank is only refilled by giving it
@@ -14,8 +14,8 @@
 
 namespace fw {
 
-class ItemType : public engine::DataAsset {
-  UC_ASSET(ItemType, engine::DataAsset, "items")
+class ItemType : public engine::Asset {
+  UC_ASSET(ItemType, engine::Asset, "items")
 
 public:
   void Fields(engine::FieldVisitor& v) override;

@@ -136,7 +136,8 @@ void PlayerController::FixedUpdate() {
       motion = Flat(facing * engine::Vector3(input.x, 0, 0)) + engine::Vector3(0, player_->climbInput, 0);
     } else {
       // Free flight goes where the player looks.
-      const engine::Quaternion view = player_ ? engine::math::Euler(player_->rotation().x, player_->rotation().y, 0) : facing;
+      const engine::Vector2 look = player_ ? player_->rotation() : engine::Vector2(0, transform().eulerAngles().y);
+      const engine::Quaternion view = engine::math::Euler(look.x, look.y, 0);
       motion = view * engine::Vector3(input.x, 0, input.y);
     }
     throttle_ += motion * FreeMoveAcceleration();

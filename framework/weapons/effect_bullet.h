@@ -1,7 +1,7 @@
 #pragma once
 
 // A hitscan bullet: spawned by a shooter through the object pool, it casts one ray along its
-// forward axis on the frame after it is armed and returns itself to the pool.
+// forward axis in its first Update after it is armed and returns itself to the pool.
 //
 //   creation (Awake):     remembers its transform
 //   enabling (OnEnable):  arms itself, so a bullet reused from the pool fires again

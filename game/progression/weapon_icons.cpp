@@ -12,8 +12,12 @@ void WeaponIcons::OnEnable() {
       ReportProblem(where, "names no item type");
       continue;
     }
-    if (!weaponIconsDictionary.emplace(icon.weaponType->name(), icon.weaponSprite).second) {
-      ReportProblem(where, "\"" + icon.weaponType->name() + "\" has a picture already; an item type appears once");
+    const std::string name = icon.weaponType->name();
+    if (!weaponIconsDictionary.emplace(name, icon.weaponSprite).second) {
+      std::string message = "\"";
+      message += name;
+      message += "\" has a picture already; an item type appears once";
+      ReportProblem(where, message);
     }
   }
 }

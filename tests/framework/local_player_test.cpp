@@ -51,6 +51,18 @@ TEST(LocalPlayer, RotationIsPitchAndYawOfTheView) {
   p.camera->renderingFieldOfView = 40;
   w.Frames(1);
   EXPECT_FLOAT_EQ(p.eye->GetComponent<Camera>()->fieldOfView, 40) << "the field of view reaches the engine camera";
+
+  p.player->SetRotation({0, 0});
+  p.camera->shakeSpeed = 0.2f;
+  p.camera->shakeAmplitude = {10, 2, 0};
+  float widest = 0;
+  for (int i = 0; i < 60; ++i) {
+    w.Frames(1);
+    widest = std::max(widest, math::Angle(p.camera->forward(), p.root->transform().forward()));
+    EXPECT_LE(std::abs(p.player->rotation().x), 1e-4f) << "the sway moves the view, not the pitch the player set";
+  }
+  EXPECT_GT(widest, 1.0f) << "a shaking camera sways";
+  EXPECT_LT(widest, 2.1f) << "within amplitude x speed";
 }
 
 TEST(LocalPlayer, IsFoundWhileHiddenAndAScenesCopyDoesNotTakeOver) {

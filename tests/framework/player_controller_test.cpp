@@ -152,6 +152,27 @@ TEST(PlayerController, SettingThePositionTeleportsAndStops) {
   EXPECT_NEAR(p.player->position().z, 10, 1e-3f);
 }
 
+// Counts the bodies that enter its trigger volume, as a door or a pickup does.
+class TriggerWitness : public Behaviour {
+  UC_COMPONENT(TriggerWitness, Behaviour)
+
+public:
+  std::vector<std::string> entered;
+  void OnTriggerEnter(Collider& other) override { entered.push_back(other.gameObject().name()); }
+};
+
+TEST(PlayerController, TriggerVolumesSeeTheWalkingPlayer) {
+  PlayerWorld w;
+  GameObject* door = w.AddBox("Door", {0, 1, 4}, {2, 2, 0.5f});
+  door->GetComponent<BoxCollider>()->isTrigger = true;
+  auto* witness = door->AddComponent<TriggerWitness>();
+  PlayerParts p = w.AddPlayer();
+  Walk(p, 0, 1);
+  w.Seconds(1.5f);
+  EXPECT_GT(p.player->position().z, 5) << "a trigger does not block";
+  EXPECT_EQ(witness->entered, std::vector<std::string>{"Player"}) << "the player's capsule entered it once";
+}
+
 // The game's rules come in by overriding the controller's hooks.
 class TunedController : public fw::PlayerController {
   UC_COMPONENT(TunedController, fw::PlayerController)

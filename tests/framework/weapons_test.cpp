@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/physics/physics.h"
 #include "framework/rules.h"
 #include "framework/weapons/muzzle_flash.h"
 #include "player_fixture.h"
@@ -140,6 +141,75 @@ TEST(WeaponReloader, RefillsFromTheCarriedRoundsAfterItsDuration) {
   w.Seconds(1);
   EXPECT_EQ(p.inventory->GetUnitBank("Pistol")->count, 5) << "a reload cut short by a weapon change refills nothing";
   EXPECT_EQ(p.inventory->GetUnitCount(*rounds), 10);
+}
+
+// A reloader that adds its own steps to the framework's, as a two-stage rifle reload does.
+class StagedReloader : public fw::WeaponReloader {
+  UC_COMPONENT(StagedReloader, fw::WeaponReloader)
+
+public:
+  int starts = 0;
+  void OnStart_Reload() override {
+    ++starts;
+    WeaponReloader::OnStart_Reload();
+    weapon()->SetState("Reload2", true);
+  }
+};
+
+TEST(WeaponReloader, TheGameExtendsTheReloadOfItsWeapon) {
+  PlayerWorld w;
+  PlayerParts p = w.AddPlayer({}, {"Rifle"});
+  GameObject* rifle = &p.eye->transform().Find("Rifle")->gameObject();
+  w.world.Destroy(*rifle->GetComponent<fw::WeaponReloader>());
+  auto* staged = rifle->AddComponent<StagedReloader>();
+  auto rounds = Units("RifleRounds");
+  p.inventory->TryGiveUnitBank(BankType("Rifle", 5, rounds), 1);
+  p.inventory->TryGiveUnits(AssetRef<fw::ItemType>(std::shared_ptr<fw::ItemType>(rounds)), 10);
+  Hold(w, p, "Rifle");
+  ASSERT_TRUE(p.player->reload.TryStart());
+  EXPECT_EQ(staged->starts, 1);
+  EXPECT_TRUE(p.player->currentWeapon()->StateEnabled("Reload"));
+  EXPECT_TRUE(p.player->currentWeapon()->StateEnabled("Reload2"));
+  w.Seconds(1.1f);
+  EXPECT_EQ(p.player->currentWeaponAmmoCount(), 5) << "the framework's refill still ran";
+}
+
+// A bullet that flies instead of casting at once, reusing the framework's hit handling.
+class FlyingBullet : public fw::EffectBullet {
+  UC_COMPONENT(FlyingBullet, fw::EffectBullet)
+
+public:
+  float speed = 20;
+  void OnEnable() override {}
+  void Update() override {
+    const Vector3 from = transform().position();
+    transform().Translate({0, 0, speed * world()->time().deltaTime()});
+    const Vector3 step = transform().position() - from;
+    // It starts inside the player: the player's layer is left out, as for every bullet.
+    if (Physics::SphereCast(*world(), from, 0.2f, step, hitInfo, glm::length(step), fw::BulletBlockerMask(*world()))) {
+      HandleHit();
+    }
+  }
+};
+
+TEST(EffectBullet, ASubclassThatFliesHitsThroughTheSameHandling) {
+  PlayerWorld w;
+  fw::DamageHandler* target = w.AddTarget("Target", {0, kEye, 10});
+  GameObject* shot = w.world.CreateObject("Laser");
+  shot->SetActive(false);
+  shot->AddComponent<FlyingBullet>()->damage = 7;
+  PlayerParts p = w.AddPlayer({}, {"LaserPistol"});
+  p.inventory->TryGiveItem(BankType("LaserPistol", 50));
+  ShooterOf(p, "LaserPistol")->projectilePrefab = shot;
+  Hold(w, p, "LaserPistol");
+  p.input->held.insert("Attack");
+  w.Frames(1);
+  p.input->held.clear();
+  w.Frames(2);
+  EXPECT_FLOAT_EQ(target->currentHealth, 1000) << "not there yet at 20 m/s";
+  w.Seconds(0.6f);
+  EXPECT_FLOAT_EQ(target->currentHealth, 1000 - 7) << "it arrived and hit once";
+  EXPECT_FLOAT_EQ(p.player->health(), 100) << "the sweep left out the player it started in";
 }
 
 // Follows the weapon changes by name, as a HUD icon does.

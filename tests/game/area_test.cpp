@@ -5,11 +5,11 @@
 
 #include "game/dungeon/dungeon_map.h"
 #include "game/encounters/area.h"
-#include "game/game_fixture.h"
+#include "game/room_fixture.h"
 
 namespace {
 
-using namespace gametest;
+using namespace roomtest;
 using game::Area;
 using game::EnemyDamageHandler;
 using game::EnemyForSpawn;
@@ -18,7 +18,7 @@ using game::EnemyGroupForSpawn;
 // A room's encounter at the origin: a 10 m trigger volume, spawn points around it, a portal that
 // waits to be switched on.
 struct Room {
-  Room(GameWorld& w, const std::string& name = "Room", Vector3 at = {0, 0, 0}) {
+  Room(RoomWorld& w, const std::string& name = "Room", Vector3 at = {0, 0, 0}) {
     root = w.world.CreateObject(name);
     root->transform().SetPosition(at);
     for (int i = 0; i < 6; ++i) {
@@ -38,7 +38,7 @@ struct Room {
     area->portal = portal;
   }
   // Wakes the encounter: its waves are drawn now.
-  void Wake(GameWorld& w) {
+  void Wake(RoomWorld& w) {
     w.world.EndBuild();
     w.world.Wake(*encounter);
   }
@@ -59,7 +59,7 @@ struct Room {
 };
 
 // The enemies of that name still alive (corpses lie about for three seconds).
-std::vector<GameObject*> Alive(GameWorld& w, const std::string& name) {
+std::vector<GameObject*> Alive(RoomWorld& w, const std::string& name) {
   std::vector<GameObject*> alive;
   for (GameObject* o : w.Named(name)) {
     if (!o->GetComponent<EnemyDamageHandler>()->isDead) alive.push_back(o);
@@ -67,13 +67,13 @@ std::vector<GameObject*> Alive(GameWorld& w, const std::string& name) {
   return alive;
 }
 
-void Enter(GameWorld& w, fwtest::PlayerParts& player, Vector3 at = {0, 1.02f, 0}) {
+void Enter(RoomWorld& w, fwtest::PlayerParts& player, Vector3 at = {0, 1.02f, 0}) {
   player.player->SetPosition(at);
   w.Frames(2);
 }
 
 TEST(Area, ARoomFightRunsFromEntryToRoomClearedWithItsWavesInOrder) {
-  GameWorld w;
+  RoomWorld w;
   Templates templates;
   fwtest::PlayerParts player = w.AddPlayer({0, 0, -20});
   Room room(w);
@@ -133,7 +133,7 @@ TEST(Area, WavesAreDrawnWithinTheirBoundsAndByWeight) {
   };
   for (const Case& c : {Case{"1 to 2 gives one", 1, 2, 1}, Case{"equal bounds give that value", 4, 4, 4}}) {
     for (uint64_t seed = 1; seed <= 8; ++seed) {
-      GameWorld w;
+      RoomWorld w;
       w.world.random().Seed(seed);
       Templates templates;
       Room room(w);
@@ -146,7 +146,7 @@ TEST(Area, WavesAreDrawnWithinTheirBoundsAndByWeight) {
   }
 
   // The first kind wins for its weight + 1 values of the draw, the last for its weight - 1.
-  GameWorld w;
+  RoomWorld w;
   Templates templates;
   Room room(w);
   room.area->minimumWaves = room.area->maximumWaves = 100;
@@ -174,7 +174,7 @@ TEST(Area, WavesAreDrawnWithinTheirBoundsAndByWeight) {
 }
 
 TEST(Area, GroupsKeepTheirOwnPointsAndEnablingAgainAddsAFurtherSetOfWaves) {
-  GameWorld w;
+  RoomWorld w;
   Templates templates;
   Room room(w);
   room.area->minimumWaves = room.area->maximumWaves = 40;
@@ -214,7 +214,7 @@ TEST(Area, ARoomWithNothingToFightIsClearedAsItIsEntered) {
     bool withGroup;
   };
   for (const Case& c : {Case{"no wave at all", 0, true}, Case{"waves without enemies", 2, false}}) {
-    GameWorld w;
+    RoomWorld w;
     Templates templates;
     fwtest::PlayerParts player = w.AddPlayer({0, 0, -20});
     Room room(w);
@@ -231,7 +231,7 @@ TEST(Area, ARoomWithNothingToFightIsClearedAsItIsEntered) {
 
 // The dungeon map as encounters mark it: the room entered turns current, the one left visited.
 TEST(Area, EnteringRoomsMarksTheMap) {
-  GameWorld w;
+  RoomWorld w;
   fwtest::PlayerParts player = w.AddPlayer({0, 0, -40});
   GameObject* mapObject = w.world.CreateObject("DungeonMap");
   auto* map = mapObject->AddComponent<game::DungeonMap>();

@@ -1,14 +1,14 @@
 #include <gtest/gtest.h>
 
 #include "engine/scene_fixture.h"
-#include "game/game_fixture.h"
+#include "game/room_fixture.h"
 
 namespace {
 
-using namespace gametest;
+using namespace roomtest;
 
 TEST(CombatState, EachTrackResumesWhereItWasLeftAndTheDoorsTakeTheirColour) {
-  GameWorld w;
+  RoomWorld w;
   game::GameManager& m = *w.manager;
   AudioSource& music = *m.music;
   m.SetInCombat(false);
@@ -35,7 +35,7 @@ TEST(CombatState, EachTrackResumesWhereItWasLeftAndTheDoorsTakeTheirColour) {
 }
 
 TEST(CombatState, EverySetFadesInFromSilenceToExactlyFull) {
-  GameWorld w;
+  RoomWorld w;
   game::GameManager& m = *w.manager;
   AudioSource& music = *m.music;
   m.SetInCombat(false);
@@ -88,7 +88,7 @@ TEST(CombatState, TheFirstFightAfterALoadStartsWhereTheMusicWasWhenTheSceneWasWi
 }
 
 TEST(CombatState, TheRoomTransitionFlashShowsOpaqueBlack) {
-  GameWorld w;
+  RoomWorld w;
   w.spawnEffect->GetComponent<Image>()->color = Color(1, 1, 1, 0);
   w.manager->PlayRoomTransitionEffect();
   EXPECT_TRUE(w.spawnEffect->activeSelf());

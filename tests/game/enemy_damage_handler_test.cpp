@@ -2,11 +2,11 @@
 
 #include "framework/object_pool.h"
 #include "game/encounters/area.h"
-#include "game/game_fixture.h"
+#include "game/room_fixture.h"
 
 namespace {
 
-using namespace gametest;
+using namespace roomtest;
 using game::EnemyDamageHandler;
 
 // Stands in for the enemy's pickup dropper: counts the drops asked of it by name.
@@ -54,7 +54,7 @@ struct Fight {
   }
   int Drops() const { return enemy ? enemy->GetComponent<DropCounter>()->drops : -1; }
 
-  GameWorld w;
+  RoomWorld w;
   Templates templates;
   game::Area* area;
   GameObject* enemy;

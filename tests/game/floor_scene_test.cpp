@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 
 #include "engine/content/content_library.h"
@@ -50,6 +51,12 @@ struct ShippedCase {
   int floorIndex;
 };
 
+std::string ShippedCaseName(const ::testing::TestParamInfo<ShippedCase>& info) {
+  std::string name = std::string(info.param.scene) + "AtIndex" + std::to_string(info.param.floorIndex);
+  name.erase(std::remove(name.begin(), name.end(), ' '), name.end());
+  return name;
+}
+
 class ShippedLayouts : public ::testing::TestWithParam<ShippedCase> {};
 
 TEST_P(ShippedLayouts, KeepTheirRulesOverTenThousandSeeds) {
@@ -66,7 +73,8 @@ TEST_P(ShippedLayouts, KeepTheirRulesOverTenThousandSeeds) {
 }
 
 INSTANTIATE_TEST_SUITE_P(FloorScenes, ShippedLayouts,
-                         ::testing::Values(ShippedCase{"Floor", 0}, ShippedCase{"Floor", 11}, ShippedCase{"Floor 2", 1}));
+                         ::testing::Values(ShippedCase{"Floor", 0}, ShippedCase{"Floor", 11}, ShippedCase{"Floor 2", 1}),
+                         ShippedCaseName);
 
 // The shipped floor played by hand: through a linked door of the starting room into the next
 // room, whose fight runs to "ROOM CLEARED" with the doors closing and opening around it.

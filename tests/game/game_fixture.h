@@ -1,115 +1,98 @@
 #pragma once
 
-// A world for the game's behaviour tests: the framework's player world (ground, a player put
-// together as content does) with the game manager beside it, its music source, battle and ambient
-// tracks, the shared door material and the HUD pieces the encounters and doors reach for.
+// Worlds for the game's tests: the shipped content (its scenes and templates) together with small
+// scenes a test builds in code, stored settings the test prepares, and the real frame loop.
 
-#include <cmath>
+#include <functional>
+#include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
-#include "engine/audio/audio_clip.h"
-#include "engine/audio/audio_source.h"
-#include "engine/physics/collider.h"
-#include "engine/physics/rigidbody.h"
-#include "engine/render_data/material.h"
-#include "engine/ui/image.h"
-#include "engine/ui/text.h"
-#include "framework/player_fixture.h"
-#include "game/encounters/enemy_damage_handler.h"
+#include <gtest/gtest.h>
+
+#include "engine/content/content_library.h"
+#include "engine/core/type_registry.h"
+#include "engine/core/world.h"
+#include "engine/settings/settings_store.h"
 #include "game/flow/game_manager.h"
-#include "game/player/message_board.h"
+#include "game/register_game_types.h"
 
 namespace gametest {
 
 using namespace engine;
-using fwtest::kFrame;
 
-inline AssetRef<AudioClip> Tone(const std::string& name, float seconds, float frequency = 220) {
-  const int rate = 8000;
-  std::vector<float> samples(static_cast<size_t>(seconds * rate));
-  for (size_t i = 0; i < samples.size(); ++i) {
-    samples[i] = 0.3f * static_cast<float>(std::sin(6.283185307 * frequency * static_cast<double>(i) / rate));
-  }
-  return AssetRef<AudioClip>(AudioClip::FromSamples(name, rate, 1, std::move(samples)));
+inline constexpr int64_t kFrame = 16'666'667;  // 1/60 s
+
+// The repository's content, opened once for every test of the run.
+inline ContentLibrary& Content() {
+  static std::unique_ptr<ContentLibrary> content = [] {
+    RegisterEngineTypes(TypeRegistry::Global());
+    game::RegisterGameTypes(TypeRegistry::Global());
+    std::vector<ContentError> errors;
+    auto library = ContentLibrary::Open(UC_CONTENT_DIR, errors);
+    EXPECT_TRUE(library && errors.empty()) << (errors.empty() ? "" : errors.front().ToString());
+    return library;
+  }();
+  return *content;
 }
 
-// Templates as the content library keeps them: objects of no world, cloned by the game.
-struct Templates {
-  std::vector<std::unique_ptr<GameObject>> objects;
-  GameObject* Make(const std::string& name, GameObject* parent = nullptr) {
-    objects.push_back(std::make_unique<GameObject>(nullptr, name));
-    if (parent) objects.back()->transform().SetParent(&parent->transform(), false);
-    return objects.back().get();
-  }
-  // An enemy as the enemy templates make one: a body on the enemy layer with its health.
-  GameObject* Enemy(const std::string& name, float health = 10) {
-    GameObject* root = Make(name);
-    root->SetTag("Enemy");
-    root->AddComponent<CapsuleCollider>();
-    root->AddComponent<Rigidbody>()->isKinematic = true;
-    root->AddComponent<AudioSource>()->playOnAwake = false;
-    auto* handler = root->AddComponent<game::EnemyDamageHandler>();
-    handler->maxHealth = health;
-    handler->voiceAudio = root->GetComponent<AudioSource>();
-    return root;
+// The content's scenes, and scenes built by the test under names of its own choosing (a name the
+// content also has is the test's).
+class MixedScenes : public SceneSource {
+public:
+  std::map<std::string, std::function<void(World&)>, std::less<>> code;
+
+  bool HasScene(std::string_view name) const override { return code.count(name) || Content().HasScene(name); }
+  void BuildScene(std::string_view name, World& world, std::vector<ContentError>& errors) override {
+    if (auto it = code.find(name); it != code.end()) {
+      it->second(world);
+    } else {
+      Content().BuildScene(name, world, errors);
+    }
   }
 };
 
-class GameWorld : public fwtest::PlayerWorld {
+class GameWorld {
+  MixedScenes scenes_;  // before the world, which is built over it
+
 public:
-  GameWorld() {
-    GameObject* object = world.CreateObject("GameManager");
-    object->AddComponent<AudioSource>()->playOnAwake = false;
-    // The manager's editor values, set before it wakes.
-    world.BeginBuild();
-    manager = object->AddComponent<game::GameManager>();
-    manager->battleMusic = {Tone("battle", 60, 330)};
-    manager->ambientMusic = Tone("ambient", 60, 220);
-    doorMaterial = std::make_shared<Material>();
-    manager->doorMaterial = AssetRef<Material>(doorMaterial);
-    manager->doorOpen = Color(0, 1, 0, 1);
-    manager->doorLocked = Color(1, 0, 0, 1);
-    world.EndBuild();
-    world.Wake(*object);
+  explicit GameWorld(std::unique_ptr<SettingsStore> stored = SettingsStore::OpenInMemory(), uint64_t seed = 7)
+      : world(Options(std::move(stored), seed, scenes_)) {}
 
-    spawnEffect = world.CreateObject("SpawnEffect");
-    spawnEffect->AddComponent<Image>();
-    spawnEffect->SetActive(false);
-    manager->SpawnEffect = spawnEffect;
-    GameObject* board = world.CreateObject("MessageBoard");
-    board->AddComponent<Text>();
-    messages = board->AddComponent<game::MessageBoard>();
-    manager->messageBoard = messages;
-    enemyCounter = world.CreateObject("EnemiesLeft");
-    enemyCounter->SetActive(false);
-    manager->enemyCounter = enemyCounter;
+  // Scenes the test adds must be added before they are loaded.
+  MixedScenes& scenes() { return scenes_; }
+  World world;
+
+  void Load(const std::string& scene) { ASSERT_TRUE(world.LoadSceneNow(scene)) << scene; }
+  void Frames(int n) {
+    for (int i = 0; i < n; ++i) world.RunFrame(kFrame);
+  }
+  void Seconds(float s) { Frames(static_cast<int>(s * 60 + 0.5f)); }
+
+  // A clone of a content template, woken in the loaded scene.
+  GameObject* Place(const std::string& name, Vector3 position = {0, 0, 0}) {
+    std::vector<ContentError> errors;
+    GameObject* original = Content().GetTemplate(name, errors);
+    EXPECT_NE(original, nullptr) << name;
+    return original ? world.Instantiate(*original, position, math::kIdentity) : nullptr;
   }
 
-  // Every live object of that name, in lookup order.
-  std::vector<GameObject*> Named(const std::string& name) {
-    std::vector<GameObject*> out;
-    world.VisitObjects([&](GameObject& o) {
-      if (o.name() == name && o.activeInHierarchy() && !o.isMarkedForDestroy()) out.push_back(&o);
-      return true;
-    });
-    return out;
+  static game::GameManager& Manager() {
+    game::GameManager* manager = game::GameManager::instance();
+    EXPECT_NE(manager, nullptr);
+    return *manager;
   }
 
-  // A body that is not the player: a kinematic sphere that can be walked into trigger volumes.
-  GameObject* AddBody(const std::string& name, Vector3 at) {
-    GameObject* body = world.CreateObject(name);
-    body->transform().SetPosition(at);
-    body->AddComponent<SphereCollider>()->radius = 0.3f;
-    body->AddComponent<Rigidbody>()->isKinematic = true;
-    return body;
+private:
+  static WorldOptions Options(std::unique_ptr<SettingsStore> stored, uint64_t seed, MixedScenes& scenes) {
+    WorldOptions options;
+    options.seed = seed;
+    options.scenes = &scenes;
+    options.project = Content().project();
+    options.settings = std::move(stored);
+    return options;
   }
-
-  game::GameManager* manager = nullptr;
-  std::shared_ptr<Material> doorMaterial;
-  GameObject* spawnEffect = nullptr;
-  game::MessageBoard* messages = nullptr;
-  GameObject* enemyCounter = nullptr;
 };
 
 }  // namespace gametest

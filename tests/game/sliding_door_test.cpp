@@ -1,18 +1,18 @@
 #include <gtest/gtest.h>
 
 #include "game/dungeon/sliding_door.h"
-#include "game/game_fixture.h"
+#include "game/room_fixture.h"
 
 namespace {
 
-using namespace gametest;
+using namespace roomtest;
 using game::DoorStates;
 using game::SlidingDoor;
 
 // A door at `at`, facing +z: panel 1 on the right half slides right, panel 2 left, 1.5 m each
 // at 2 m/s.
 struct Door {
-  Door(GameWorld& w, Vector3 at = {0, 0, 0}) {
+  Door(RoomWorld& w, Vector3 at = {0, 0, 0}) {
     object = w.world.CreateObject("Door");
     object->transform().SetPosition(at);
     w.world.BeginBuild();
@@ -35,7 +35,7 @@ struct Door {
 };
 
 TEST(SlidingDoor, StartsOpenAndClosesAtItsSpeedWithoutATimeLimit) {
-  GameWorld w;
+  RoomWorld w;
   Door d(w);
   w.Frames(1);
   EXPECT_EQ(d.door->currentState, DoorStates::Open) << "every door starts open";
@@ -56,7 +56,7 @@ TEST(SlidingDoor, StartsOpenAndClosesAtItsSpeedWithoutATimeLimit) {
 }
 
 TEST(SlidingDoor, AHalfWayDoorOpensInTheTimeItsRemainingTravelTakes) {
-  GameWorld w;
+  RoomWorld w;
   Door d(w);
   w.Frames(1);
   w.manager->SetInCombat(true);
@@ -81,7 +81,7 @@ TEST(SlidingDoor, AHalfWayDoorOpensInTheTimeItsRemainingTravelTakes) {
 }
 
 TEST(SlidingDoor, CombatBeginningAndEndingInOneFrameIsNotSeen) {
-  GameWorld w;
+  RoomWorld w;
   Door d(w);
   w.Frames(1);
   w.manager->SetInCombat(true);
@@ -93,7 +93,7 @@ TEST(SlidingDoor, CombatBeginningAndEndingInOneFrameIsNotSeen) {
 }
 
 TEST(SlidingDoor, ADoorWithoutPanelTravelIsClosedAtOnce) {
-  GameWorld w;
+  RoomWorld w;
   Door d(w);
   d.door->unitsToMove = 0;
   w.Frames(1);
@@ -107,7 +107,7 @@ TEST(SlidingDoor, ADoorWithoutPanelTravelIsClosedAtOnce) {
 }
 
 TEST(SlidingDoor, OnlyThePlayerIsSentToThePartnersArrivalFacingItsWay) {
-  GameWorld w;
+  RoomWorld w;
   fwtest::PlayerParts player = w.AddPlayer({0, 0, -6});
   Door d(w, {0, 0, 0});
   d.object->AddComponent<BoxCollider>()->isTrigger = true;
