@@ -9,6 +9,7 @@ packages=(
   libbullet-dev librecast-dev libsqlite3-dev nlohmann-json3-dev libglm-dev
   libsdl2-dev libstb-dev fonts-dejavu-core libopenal-dev libepoxy-dev
   xvfb xauth
+  clang-14 libclang-rt-14-dev
 )
 
 missing=()
