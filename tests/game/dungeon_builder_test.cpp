@@ -152,6 +152,11 @@ FloorPlan Tight() {
   return plan;
 }
 
+std::string SeedCaseName(const ::testing::TestParamInfo<SeedCase>& info) {
+  const char* names[] = {"Ordinary", "Boss", "FillsTheGrid", "TightPool"};
+  return names[info.index];
+}
+
 class SeededLayouts : public ::testing::TestWithParam<SeedCase> {};
 
 TEST_P(SeededLayouts, KeepTheirRulesOverTenThousandSeeds) {
@@ -172,7 +177,8 @@ INSTANTIATE_TEST_SUITE_P(DungeonBuilder, SeededLayouts,
                          ::testing::Values(SeedCase{"an ordinary floor", FloorPlan{}, 0},
                                            SeedCase{"a boss floor", FloorPlan{}, 5},
                                            SeedCase{"a floor that fills the grid and traps itself", Wide(), 1},
-                                           SeedCase{"a floor whose pool just suffices", Tight(), 11}));
+                                           SeedCase{"a floor whose pool just suffices", Tight(), 11}),
+                         SeedCaseName);
 
 // Records each draw's range and gives the world's own value.
 struct RecordedDraws {
