@@ -18,6 +18,9 @@ const char* const kUsage =
     "  --width N           window width in pixels (default 1280)\n"
     "  --height N          window height in pixels (default 720)\n"
     "  --benchmark         a fixed seeded headless run that prints frame-time figures\n"
+    "  --screenshot FILE   write a PNG of the last frame drawn (with --frames N)\n"
+    "  --frame-stats       print frame-time percentiles, simulation and drawing apart\n"
+    "  --fps-cap N         draw at most N frames a second (0: no cap)\n"
     "  --help              show this text\n"
     "  --version           show the version\n";
 
@@ -79,6 +82,25 @@ std::optional<Options> ParseCommandLine(const std::vector<std::string>& args, st
       if (flag == "--frames") options.frames = number;
       if (flag == "--width") options.width = number;
       if (flag == "--height") options.height = number;
+    } else if (flag == "--frame-stats") {
+      options.frameStats = true;
+    } else if (flag == "--fps-cap") {
+      const std::string* text = value("a number");
+      int number = 0;
+      if (!text) return std::nullopt;
+      if (!ParseNumber(*text, number) || number < 0 || number > 1000) {
+        error = "--fps-cap expects a whole number from 0 to 1000, got \"" + *text + "\"";
+        return std::nullopt;
+      }
+      options.fpsCap = number;
+    } else if (flag == "--screenshot") {
+      const std::string* text = value("a file name");
+      if (!text) return std::nullopt;
+      if (text->empty()) {
+        error = "--screenshot was given an empty value";
+        return std::nullopt;
+      }
+      options.screenshot = *text;
     } else if (flag == "--data-dir" || flag == "--content" || flag == "--scene") {
       const std::string* text = value(flag == "--scene" ? "a scene name" : "a folder");
       if (!text) return std::nullopt;

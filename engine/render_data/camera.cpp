@@ -14,6 +14,8 @@ void Camera::Fields(FieldVisitor& v) {
   v("farClipPlane", farClipPlane);
   v("depth", depth);
   v("backgroundColor", backgroundColor);
+  v("ambientLight", ambientLight);
+  v("fogDensity", fogDensity, Range(0, 1));
 }
 
 Camera* Camera::main(World& world) {

@@ -10,6 +10,7 @@ void Light::Fields(FieldVisitor& v) {
   v("range", range);
   v("spotAngle", spotAngle);
   v("shadows", shadows);
+  v("flicker", flicker, Range(0, 1));
 }
 
 }  // namespace engine

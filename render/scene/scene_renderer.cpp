@@ -1,0 +1,255 @@
+#include "render/scene/scene_renderer.h"
+
+#include <epoxy/gl.h>
+
+#include <algorithm>
+
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/type_ptr.hpp>
+
+#include "engine/core/world.h"
+#include "engine/render_data/camera.h"
+#include "engine/render_data/material.h"
+#include "engine/render_data/mesh_filter.h"
+#include "engine/render_data/mesh_renderer.h"
+#include "engine/render_data/particle_system.h"
+#include "render/scene/view.h"
+
+namespace render {
+
+namespace {
+
+constexpr const char* kLitVertex = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUv;
+layout(location = 3) in vec4 aModel0;
+layout(location = 4) in vec4 aModel1;
+layout(location = 5) in vec4 aModel2;
+layout(location = 6) in vec4 aModel3;
+uniform mat4 uViewProjection;
+uniform float uTextureMetres;
+out vec3 vWorld;
+out vec3 vNormal;
+out vec2 vUv;
+void main() {
+  mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
+  vec4 world = model * vec4(aPosition, 1.0);
+  mat3 m = mat3(model);
+  vec3 scale = vec3(length(m[0]), length(m[1]), length(m[2]));
+  // R * S^-1 * n: the normal of a scaled surface without a matrix inverse.
+  vNormal = m * (aNormal / max(scale * scale, vec3(1e-8)));
+  // The picture is laid on each face by the face's own axes, in metres.
+  vec3 n = abs(aNormal);
+  vec3 p = aPosition * scale;
+  vec2 uv = (n.x >= n.y && n.x >= n.z) ? p.zy : ((n.y >= n.z) ? p.xz : p.xy);
+  vUv = uv / uTextureMetres + vec2(0.5);
+  vWorld = world.xyz;
+  gl_Position = uViewProjection * world;
+}
+)";
+
+constexpr const char* kLitFragment = R"(
+const int kMaxLights = 8;
+in vec3 vWorld;
+in vec3 vNormal;
+in vec2 vUv;
+uniform sampler2D uTexture;
+uniform vec4 uColor;
+uniform vec3 uEmission;
+uniform vec3 uAmbient;
+uniform int uLightCount;
+uniform vec4 uLightPosition[kMaxLights];
+uniform vec4 uLightColor[kMaxLights];
+uniform vec4 uLightSpot[kMaxLights];
+uniform vec3 uEye;
+uniform vec4 uFog;
+out vec4 fragColor;
+void main() {
+  vec4 albedo = uColor * texture(uTexture, vUv);
+  vec3 n = normalize(vNormal);
+  if (!gl_FrontFacing) n = -n;
+  vec3 light = uAmbient;
+  for (int i = 0; i < uLightCount; ++i) {
+    vec3 toLight;
+    float reach = 1.0;
+    if (uLightPosition[i].w == 0.0) {
+      toLight = -uLightPosition[i].xyz;
+    } else {
+      vec3 d = uLightPosition[i].xyz - vWorld;
+      float dist = length(d);
+      toLight = d / max(dist, 1e-4);
+      // Full strength near the flame, easing to nothing at the light's range.
+      float r = dist / uLightColor[i].a;
+      float f = clamp(1.0 - r * r, 0.0, 1.0);
+      reach = f * f;
+      if (uLightSpot[i].w >= -1.0) {
+        float c = dot(-toLight, uLightSpot[i].xyz);
+        reach *= smoothstep(uLightSpot[i].w, mix(uLightSpot[i].w, 1.0, 0.2), c);
+      }
+    }
+    // Half-wrapped diffuse: faces turned a little away still catch some light, as in a smoky hall.
+    float diffuse = clamp(dot(n, toLight) * 0.8 + 0.2, 0.0, 1.0);
+    light += uLightColor[i].rgb * diffuse * reach;
+  }
+  vec3 colour = albedo.rgb * light + uEmission;
+  float distance = length(uEye - vWorld);
+  float fog = exp(-(uFog.a * distance) * (uFog.a * distance));
+  fragColor = vec4(mix(uFog.rgb, colour, fog), albedo.a);
+}
+)";
+
+constexpr int kFloatsPerInstance = 16;
+
+}  // namespace
+
+std::unique_ptr<SceneRenderer> SceneRenderer::Create(GpuTextureCache& textures, std::string& error) {
+  std::unique_ptr<SceneRenderer> renderer(new SceneRenderer(textures));
+  if (!renderer->lit_.Build("lit", kLitVertex, kLitFragment, error)) return nullptr;
+  renderer->particles_ = ParticleRenderer::Create(error);
+  if (!renderer->particles_) return nullptr;
+  glGenBuffers(1, &renderer->instanceBuffer_);
+  return renderer;
+}
+
+SceneRenderer::~SceneRenderer() {
+  if (instanceBuffer_ != 0) glDeleteBuffers(1, &instanceBuffer_);
+}
+
+void SceneRenderer::Gather(engine::World& world) {
+  items_.clear();
+  particleSystems_.clear();
+  world.VisitObjects([this](engine::GameObject& object) {
+    if (!object.activeInHierarchy() || object.isMarkedForDestroy()) return true;
+    for (const auto& component : object.components()) {
+      if (auto* system = dynamic_cast<const engine::ParticleSystem*>(component.get())) {
+        if (system->enabled() && system->particleCount() > 0) particleSystems_.push_back(system);
+        continue;
+      }
+      auto* renderer = dynamic_cast<const engine::MeshRenderer*>(component.get());
+      if (!renderer || !renderer->enabled()) continue;
+      const auto* filter = object.GetComponent<engine::MeshFilter>();
+      if (!filter) continue;
+      const GpuMesh* mesh = meshes_.Get(filter->sharedMesh());
+      if (!mesh) continue;
+      const engine::Material* material = renderer->material ? renderer->material.get() : &fallbackMaterial_;
+      const unsigned texture = textures_.Get(std::static_pointer_cast<engine::Texture>(material->texture.asset()));
+      items_.push_back({material, mesh, texture, material->color.a < 0.999f, object.transform().localToWorldMatrix()});
+    }
+    return true;
+  });
+  // Opaque first, then see-through; within each, one run per material and mesh.
+  std::sort(items_.begin(), items_.end(), [](const DrawItem& a, const DrawItem& b) {
+    if (a.transparent != b.transparent) return !a.transparent;
+    if (a.material != b.material) return a.material < b.material;
+    return a.mesh < b.mesh;
+  });
+}
+
+void SceneRenderer::Draw(engine::World& world, int width, int height) {
+  stats_ = {};
+  ++frame_;
+  if (frame_ % 300 == 0) {
+    meshes_.Sweep();
+  }
+  glViewport(0, 0, width, height);
+  engine::Camera* camera = engine::Camera::main(world);
+  if (!camera || width <= 0 || height <= 0) {
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    return;
+  }
+  const View view = View::Of(*camera, static_cast<float>(width) / static_cast<float>(height));
+  const engine::Color sky = camera->backgroundColor;
+  glClearColor(sky.r, sky.g, sky.b, 1);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+
+  Gather(world);
+  lighting_.Gather(world, view.eye);
+
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
+  glEnable(GL_CULL_FACE);
+  glCullFace(GL_BACK);
+  glFrontFace(GL_CW);
+
+  lit_.Use();
+  glUniformMatrix4fv(lit_.Uniform("uViewProjection"), 1, GL_FALSE, glm::value_ptr(view.viewProjection));
+  glUniform1f(lit_.Uniform("uTextureMetres"), kTextureMetres);
+  glUniform3f(lit_.Uniform("uAmbient"), camera->ambientLight.r, camera->ambientLight.g, camera->ambientLight.b);
+  glUniform3f(lit_.Uniform("uEye"), view.eye.x, view.eye.y, view.eye.z);
+  glUniform4f(lit_.Uniform("uFog"), sky.r, sky.g, sky.b, camera->fogDensity);
+  glUniform1i(lit_.Uniform("uLightCount"), lighting_.count());
+  glUniform4fv(lit_.Uniform("uLightPosition"), lighting_.count(), glm::value_ptr(lighting_.positions()[0]));
+  glUniform4fv(lit_.Uniform("uLightColor"), lighting_.count(), glm::value_ptr(lighting_.colors()[0]));
+  glUniform4fv(lit_.Uniform("uLightSpot"), lighting_.count(), glm::value_ptr(lighting_.spots()[0]));
+  glUniform1i(lit_.Uniform("uTexture"), 0);
+  glActiveTexture(GL_TEXTURE0);
+  DrawItems();
+  stats_.lights = lighting_.count();
+
+  glDisable(GL_CULL_FACE);
+  stats_.particles = particles_->Draw(particleSystems_, view, sky, camera->fogDensity);
+  if (stats_.particles > 0) ++stats_.drawCalls;
+  glDisable(GL_DEPTH_TEST);
+  glDepthMask(GL_TRUE);
+  glDisable(GL_BLEND);
+}
+
+void SceneRenderer::DrawItems() {
+  instanceData_.clear();
+  for (const DrawItem& item : items_) {
+    const float* m = glm::value_ptr(item.model);
+    instanceData_.insert(instanceData_.end(), m, m + kFloatsPerInstance);
+  }
+  glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
+  const size_t bytes = instanceData_.size() * sizeof(float);
+  if (bytes > instanceCapacity_) {
+    instanceCapacity_ = std::max(bytes, instanceCapacity_ * 2);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceCapacity_), nullptr, GL_DYNAMIC_DRAW);
+  }
+  if (bytes > 0) glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), instanceData_.data());
+
+  const engine::Material* boundMaterial = nullptr;
+  bool blending = false;
+  for (size_t first = 0; first < items_.size();) {
+    size_t last = first + 1;
+    while (last < items_.size() && items_[last].material == items_[first].material && items_[last].mesh == items_[first].mesh) {
+      ++last;
+    }
+    const DrawItem& item = items_[first];
+    if (item.transparent != blending) {
+      blending = item.transparent;
+      if (blending) {
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        glDepthMask(GL_FALSE);
+      }
+    }
+    if (item.material != boundMaterial) {
+      boundMaterial = item.material;
+      const engine::Color c = item.material->color, e = item.material->emission;
+      glUniform4f(lit_.Uniform("uColor"), c.r, c.g, c.b, c.a);
+      glUniform3f(lit_.Uniform("uEmission"), e.r, e.g, e.b);
+      glBindTexture(GL_TEXTURE_2D, item.texture);
+    }
+    glBindVertexArray(item.mesh->vao);
+    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
+    const size_t offset = first * kFloatsPerInstance * sizeof(float);
+    for (unsigned column = 0; column < 4; ++column) {
+      const unsigned attribute = GpuMeshCache::kFirstInstanceAttribute + column;
+      glEnableVertexAttribArray(attribute);
+      glVertexAttribPointer(attribute, 4, GL_FLOAT, GL_FALSE, kFloatsPerInstance * sizeof(float),
+                            reinterpret_cast<void*>(offset + column * 4 * sizeof(float)));
+      glVertexAttribDivisor(attribute, 1);
+    }
+    glDrawElementsInstanced(GL_TRIANGLES, item.mesh->indexCount, GL_UNSIGNED_INT, nullptr,
+                            static_cast<GLsizei>(last - first));
+    ++stats_.drawCalls;
+    stats_.meshesDrawn += static_cast<int>(last - first);
+    first = last;
+  }
+  glBindVertexArray(0);
+}
+
+}  // namespace render

@@ -1,0 +1,185 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "engine/core/world.h"
+#include "engine/render_data/camera.h"
+#include "engine/render_data/light.h"
+#include "engine/render_data/material.h"
+#include "engine/render_data/mesh_filter.h"
+#include "engine/render_data/mesh_renderer.h"
+#include "engine/render_data/particle_system.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/image.h"
+#include "engine/ui/text.h"
+#include "engine/ui/ui_rect.h"
+#include "offscreen_gl.h"
+#include "render/frame/screenshot.h"
+#include "render/scene/scene_lighting.h"
+
+namespace render::testing {
+namespace {
+
+using namespace engine;
+
+constexpr Color kSky{0.2f, 0.4f, 0.8f, 1};
+
+// A world with a camera at eye height looking along +z over a floor, and a light from above.
+class SceneTest : public ::testing::Test {
+protected:
+  SceneTest() {
+    GameObject* eye = world.CreateObject("MainCamera");
+    eye->SetTag("MainCamera");
+    eye->transform().SetPosition({0, 1.6f, 0});
+    camera = eye->AddComponent<Camera>();
+    camera->backgroundColor = kSky;
+    camera->ambientLight = {0.3f, 0.3f, 0.3f, 1};
+    GameObject* sun = world.CreateObject("Sun");
+    sun->transform().SetEulerAngles({90, 0, 0});  // shining straight down
+    sun->AddComponent<Light>()->lightType = LightType::Directional;
+  }
+
+  GameObject* Solid(const char* name, const char* primitive, Vector3 position, Color color, Vector3 scale = {1, 1, 1}) {
+    GameObject* o = world.CreateObject(name);
+    o->transform().SetPosition(position);
+    o->transform().SetLocalScale(scale);
+    o->AddComponent<MeshFilter>()->primitive = primitive;
+    auto material = std::make_shared<Material>();
+    material->color = color;
+    o->AddComponent<MeshRenderer>()->material = AssetRef<Material>(material);
+    return o;
+  }
+
+  Picture Draw() {
+    OffscreenGl& gl = SharedGl();
+    if (!gl.renderer) return {};
+    const int w = gl.window->drawableWidth(), h = gl.window->drawableHeight();
+    gl.renderer->Draw(world, gl.window->pointSize(), w, h);
+    return ReadFramebuffer(w, h);
+  }
+
+  World world;
+  Camera* camera;
+};
+
+::testing::AssertionResult Near(Picture::Pixel p, Color c, int tolerance = 3) {
+  const int r = static_cast<int>(c.r * 255 + 0.5f), g = static_cast<int>(c.g * 255 + 0.5f),
+            b = static_cast<int>(c.b * 255 + 0.5f);
+  if (std::abs(p.r - r) <= tolerance && std::abs(p.g - g) <= tolerance && std::abs(p.b - b) <= tolerance) {
+    return ::testing::AssertionSuccess();
+  }
+  return ::testing::AssertionFailure() << "pixel (" << int(p.r) << ", " << int(p.g) << ", " << int(p.b)
+                                       << ") is not near (" << r << ", " << g << ", " << b << ")";
+}
+
+TEST_F(SceneTest, ARedCubeAheadIsRedAtTheCentreOverAFloorUnderTheSky) {
+  Solid("Cube", "box", {0, 1.6f, 3}, Color::Red());
+  Solid("Floor", "plane", {0, 0, 0}, {0.5f, 0.5f, 0.5f, 1});
+  const Picture picture = Draw();
+  ASSERT_GT(picture.width, 0);
+  const auto centre = picture.At(picture.width / 2, picture.height / 2);
+  EXPECT_GT(centre.r, 60) << "the cube's face toward the camera, lit by the ambient light";
+  EXPECT_LT(centre.g, 5);
+  EXPECT_LT(centre.b, 5);
+  EXPECT_TRUE(Near(picture.At(2, picture.height - 3), kSky)) << "the top corner is open sky";
+  const auto floor = picture.At(picture.width / 2, 4);
+  EXPECT_TRUE(Near(floor, {0.5f * 1.3f, 0.5f * 1.3f, 0.5f * 1.3f}, 4))
+      << "the floor seen from above faces the camera (front faces run clockwise) and gets sun and ambient";
+}
+
+TEST_F(SceneTest, FogFadesFarSurfacesIntoTheBackground) {
+  GameObject* far = Solid("FarWall", "box", {0, 1.6f, 80}, Color::Red(), {40, 40, 1});
+  camera->fogDensity = 0;
+  EXPECT_GT(Draw().At(160, 90).r, 60) << "clear air: the far wall shows";
+  camera->fogDensity = 0.1f;
+  EXPECT_TRUE(Near(Draw().At(160, 90), kSky)) << "80 m into a thick fog is all fog";
+  far->transform().SetPosition({0, 1.6f, 4});
+  const auto near = Draw().At(160, 90);
+  EXPECT_GT(near.r, near.b) << "4 m into the same fog the wall still reads red";
+}
+
+TEST_F(SceneTest, PointLightsReachOnlyTheirRangeAndFlickerOnlyWhenAsked) {
+  camera->ambientLight = Color::Black();
+  world.Find("Sun")->SetActive(false);
+  Solid("Wall", "box", {0, 1.6f, 5}, Color::White(), {20, 20, 1});
+  GameObject* torch = world.CreateObject("Torch");
+  torch->transform().SetPosition({0, 1.6f, 3});
+  auto* light = torch->AddComponent<Light>();
+  light->color = {1, 0.5f, 0};
+  light->range = 4;
+  const auto lit = Draw().At(160, 90);
+  EXPECT_GT(lit.r, 100) << "a torch 2 m from the wall lights it";
+  EXPECT_GT(lit.r, lit.g);
+  light->range = 1.5f;
+  EXPECT_TRUE(Near(Draw().At(160, 90), Color::Black())) << "out of its range the wall stays dark";
+
+  EXPECT_FLOAT_EQ(SceneLighting::FlickerFactor(0, 1.23f, 4), 1) << "a steady light";
+  float low = 2, high = 0;
+  for (int i = 0; i < 400; ++i) {
+    const float f = SceneLighting::FlickerFactor(1, static_cast<float>(i) * 0.01f, 0);
+    low = std::min(low, f);
+    high = std::max(high, f);
+  }
+  EXPECT_GE(low, 0.0f);
+  EXPECT_LE(high, 2.0f);
+  EXPECT_GT(high - low, 0.8f) << "a full flicker swings far in four seconds";
+}
+
+TEST_F(SceneTest, ParticlesGlowWhereTheyAre) {
+  GameObject* sparks = world.CreateObject("Sparks");
+  sparks->transform().SetPosition({0, 1.6f, 3});
+  auto* system = sparks->AddComponent<ParticleSystem>();
+  system->playOnAwake = false;
+  system->startSpeed = 0;
+  system->startSize = 1.5f;
+  system->startColor = {1, 0.8f, 0.2f, 1};
+  camera->backgroundColor = Color::Black();
+  system->Emit(1);
+  const Picture picture = Draw();
+  const auto centre = picture.At(160, 90);
+  EXPECT_GT(centre.r, 150);
+  EXPECT_GT(centre.g, 100);
+  EXPECT_TRUE(Near(picture.At(20, 20), Color::Black())) << "nothing drawn away from the spark";
+}
+
+TEST_F(SceneTest, TheUiDrawsOverTheSceneAnchoredToTheScreen) {
+  GameObject* canvasObject = world.CreateObject("Canvas");
+  auto* canvas = canvasObject->AddComponent<Canvas>();
+  canvas->referenceResolution = {320, 180};
+  canvasObject->AddComponent<UIRect>();
+  // A bar along the bottom edge, whatever the screen's width, and a label top right.
+  GameObject* bar = world.CreateObject("Bar", &canvasObject->transform());
+  auto* barRect = bar->AddComponent<UIRect>();
+  barRect->anchorMin = {0, 0};
+  barRect->anchorMax = {1, 0};
+  barRect->pivot = {0.5f, 0};
+  barRect->sizeDelta = {0, 20};
+  bar->AddComponent<Image>()->color = Color::Green();
+  GameObject* label = world.CreateObject("Label", &canvasObject->transform());
+  auto* labelRect = label->AddComponent<UIRect>();
+  labelRect->anchorMin = labelRect->anchorMax = labelRect->pivot = {1, 1};
+  labelRect->sizeDelta = {120, 40};
+  auto* text = label->AddComponent<Text>();
+  text->text = "<color=red>WWW</color>";
+  text->fontSize = 36;
+  text->alignment = TextAnchor::MiddleRight;
+
+  const Picture picture = Draw();
+  EXPECT_TRUE(Near(picture.At(2, 2), Color::Green())) << "the bar's left end";
+  EXPECT_TRUE(Near(picture.At(317, 17), Color::Green())) << "the bar's right end";
+  EXPECT_TRUE(Near(picture.At(160, 90), kSky)) << "the middle shows the scene";
+  int red = 0;
+  for (int y = 140; y < 180; ++y) {
+    for (int x = 200; x < 320; ++x) {
+      const auto p = picture.At(x, y);
+      red += p.r > 200 && p.g < 60 && p.b < 60;
+    }
+  }
+  EXPECT_GT(red, 100) << "the label's colour tag makes its letters red";
+  text->text.clear();
+  const Picture blank = Draw();
+  for (int x = 200; x < 320; x += 7) EXPECT_TRUE(Near(blank.At(x, 160), kSky)) << "no text, no letters";
+}
+
+}  // namespace
+}  // namespace render::testing
