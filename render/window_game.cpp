@@ -11,6 +11,7 @@
 #include "render/frame/frame_stats.h"
 #include "render/frame/screenshot.h"
 #include "render/input/input_devices.h"
+#include "render/input/rig_control_sink.h"
 #include "render/renderer.h"
 
 namespace render {
@@ -44,7 +45,8 @@ std::optional<int> RunWindowGame(engine::World& world, const WindowGameOptions& 
   }
   std::unique_ptr<AudioDevice> audio = AudioDevice::Open(engine::AudioSystem::Of(world), error);
   if (!audio) err << "undercroft: " << error << "; playing without sound\n";
-  InputDevices input(*window);
+  std::unique_ptr<ControlSink> controls = RigControlSink(world);
+  InputDevices input(*window, *controls);
 
   FrameStats stats;
   FramePacer pacer;
@@ -69,7 +71,7 @@ std::optional<int> RunWindowGame(engine::World& world, const WindowGameOptions& 
   int64_t deltaNs = engine::Time::kNanosecondsPerSecond / 60;
   while (!world.quitRequested() && (!options.frames || frame < *options.frames)) {
     const Clock::time_point frameStart = Clock::now();
-    if (!input.Poll(world)) world.RequestQuit();
+    if (!input.Poll(world, static_cast<float>(engine::Time::ToSeconds(deltaNs)))) world.RequestQuit();
     if (world.quitRequested()) break;
 
     drawMs = 0;
