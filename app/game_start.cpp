@@ -2,6 +2,7 @@
 
 #include <ostream>
 
+#include "app/content_location.h"
 #include "engine/content/content_library.h"
 #include "engine/core/type_registry.h"
 #include "engine/core/world.h"
@@ -21,7 +22,7 @@ std::optional<StartedGame> StartGame(const Options& options, std::ostream& err) 
 
   StartedGame game;
   std::vector<engine::ContentError> errors;
-  const std::string contentDir = options.contentDir.empty() ? UC_CONTENT_DIR : options.contentDir;
+  const std::string contentDir = options.contentDir.empty() ? DefaultContentDir() : options.contentDir;
   game.content = engine::ContentLibrary::Open(contentDir, errors);
   if (!game.content || !errors.empty()) {
     for (const engine::ContentError& e : errors) err << e.ToString() << "\n";

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <ostream>
 
+#include "app/content_location.h"
 #include "engine/content/content_library.h"
 #include "engine/core/state_hash.h"
 #include "engine/core/type_registry.h"
@@ -40,7 +41,7 @@ int RunHeadless(const Options& options, std::ostream& out, std::ostream& err) {
   game::RegisterGameTypes(engine::TypeRegistry::Global());
 
   std::vector<engine::ContentError> errors;
-  const std::string contentDir = options.contentDir.empty() ? UC_CONTENT_DIR : options.contentDir;
+  const std::string contentDir = options.contentDir.empty() ? DefaultContentDir() : options.contentDir;
   auto content = engine::ContentLibrary::Open(contentDir, errors);
   if (!content || !errors.empty()) {
     PrintErrors(errors, err);

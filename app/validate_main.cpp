@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/content_location.h"
 #include "engine/content/content_library.h"
 #include "engine/content/field_loader.h"
 #include "engine/core/type_registry.h"
@@ -19,7 +20,7 @@ namespace {
 constexpr const char* kUsage =
     "usage: undercroft-validate [--content DIR] [--types]\n"
     "  Loads every scene, template and asset of the content folder and lists every problem.\n"
-    "  --content DIR   the content folder to check (default: " UC_CONTENT_DIR ")\n"
+    "  --content DIR   the content folder to check (default: the installed one beside the program, else " UC_CONTENT_DIR ")\n"
     "  --types         list every component and asset type content may name, with its fields\n"
     "  --help          this text\n"
     "Exit status: 0 when the content has no problem, 1 when it has, 2 for a bad command line.\n";
@@ -55,7 +56,7 @@ void PrintTypes() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::string contentDir = UC_CONTENT_DIR;
+  std::string contentDir = app::DefaultContentDir();
   bool listTypes = false;
   for (int i = 1; i < argc; ++i) {
     std::string_view arg = argv[i];

@@ -1,5 +1,7 @@
 #include "render/window/window_icon.h"
 
+#include <stb_image_write.h>
+
 #include <algorithm>
 #include <cmath>
 
@@ -38,8 +40,9 @@ Rgba IconAt(float x, float y) {
   // A flame: a teardrop rising from the arch's floor.
   const float fy = (y - 0.45f) / 0.38f;  // 0 at the tip, 1 at the base
   if (fy > 0 && fy < 1) {
-    const float width = 0.13f * std::sin(fy * 3.14159f * 0.5f + 0.2f) * (fy < 0.75f ? 1.0f : (1 - fy) * 4);
-    if (cx < width) colour = Mix(ember, flame, 1.0f - cx / width);
+    const float round = (fy - 0.7f) / 0.3f;
+    const float width = 0.14f * (fy < 0.7f ? std::pow(fy / 0.7f, 0.9f) : std::sqrt(std::max(0.0f, 1 - round * round)));
+    if (cx < width && width > 0) colour = Mix(ember, flame, 1.0f - cx / width);
   }
   if (pillar || vault) colour = Mix(stone, tile, 0.25f * std::sin(x * 40) * std::sin(y * 40));
   if (corner > 0.10f) colour.a *= (0.12f - corner) / 0.02f;
@@ -70,6 +73,12 @@ std::vector<uint8_t> DrawWindowIcon(int size) {
     }
   }
   return pixels;
+}
+
+bool WriteWindowIconPng(const std::string& path, int size) {
+  const std::vector<uint8_t> pixels = DrawWindowIcon(size);
+  stbi_flip_vertically_on_write(0);
+  return stbi_write_png(path.c_str(), size, size, 4, pixels.data(), size * 4) != 0;
 }
 
 }  // namespace render
