@@ -43,10 +43,10 @@ public:
   void LiftFinger(engine::Vector2 point, const engine::ScreenRect& rect);
   void OnPointerClick(engine::Vector2 point, const engine::ScreenRect& rect) override;
 
-  // From the rig's switches. Hiding fades the control's pictures out, then deactivates its object;
-  // showing activates it and fades them back in.
+  // From the rig's switches. Hiding fades the control's pictures out, then deactivates its object
+  // (its pictures back as they were); showing activates it and fades them in.
   void ShowBySwitch(bool shown, bool skipAnimation);
-  bool shownBySwitch() const { return shownBySwitch_; }
+  bool shownBySwitch() const { return switchState_ != kHidden; }
   // Advances a running fade by `seconds` of real time; false once it has finished.
   bool StepFade(float seconds);
   bool fading() const { return fade_ != fadeTarget_; }
@@ -69,9 +69,12 @@ protected:
 private:
   void LetGo();
   void ApplyFade();
+  void Settle();
+
+  enum : int { kNotSwitchedYet = -1, kHidden = 0, kShown = 1 };
 
   int finger_ = kNoFinger;
-  bool shownBySwitch_ = true;
+  int switchState_ = kNotSwitchedYet;
   float fade_ = 1;        // 1 fully shown, 0 fully hidden
   float fadeTarget_ = 1;
   // The alpha each picture of the control has when fully shown, taken when a fade starts.
