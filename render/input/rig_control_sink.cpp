@@ -1,24 +1,38 @@
 #include "render/input/rig_control_sink.h"
 
+#include "rig/controls.h"
+#include "rig/finger_input.h"
+
 namespace render {
 
 namespace {
 
-// Until the rig's registry is part of the build, the devices' writes go nowhere and no on-screen
-// control takes a finger; menus still work through the engine's UI events.
-class UnboundSink final : public ControlSink {
+class RigSink final : public ControlSink {
 public:
-  void SetAxis(std::string_view, float) override {}
-  void AddAxisMotion(std::string_view, float) override {}
-  void PressButton(std::string_view) override {}
-  void ReleaseButton(std::string_view) override {}
-  bool FingerDown(int, engine::Vector2, engine::Vector2) override { return false; }
-  void FingerMoved(int, engine::Vector2, engine::Vector2) override {}
-  void FingerUp(int, engine::Vector2, engine::Vector2) override {}
+  explicit RigSink(engine::World& world) : world_(world) {}
+
+  void SetAxis(std::string_view name, float value) override { rig::Controls::Of(world_).SetAxis(name, value); }
+  void AddAxisMotion(std::string_view name, float delta) override {
+    rig::Controls::Of(world_).AddAxisMotion(name, delta);
+  }
+  void PressButton(std::string_view name) override { rig::Controls::Of(world_).PressButton(name); }
+  void ReleaseButton(std::string_view name) override { rig::Controls::Of(world_).ReleaseButton(name); }
+  bool FingerDown(int finger, engine::Vector2 point, engine::Vector2 screenSize) override {
+    return rig::FingerDown(world_, finger, point, screenSize);
+  }
+  void FingerMoved(int finger, engine::Vector2 point, engine::Vector2 screenSize) override {
+    rig::FingerMoved(world_, finger, point, screenSize);
+  }
+  void FingerUp(int finger, engine::Vector2 point, engine::Vector2 screenSize) override {
+    rig::FingerUp(world_, finger, point, screenSize);
+  }
+
+private:
+  engine::World& world_;
 };
 
 }  // namespace
 
-std::unique_ptr<ControlSink> RigControlSink(engine::World&) { return std::make_unique<UnboundSink>(); }
+std::unique_ptr<ControlSink> RigControlSink(engine::World& world) { return std::make_unique<RigSink>(world); }
 
 }  // namespace render

@@ -17,6 +17,9 @@
 #include "render/input/gamepad.h"
 #include "render/input/input_devices.h"
 #include "render/input/keyboard_mouse.h"
+#include "render/input/rig_control_sink.h"
+#include "rig/controls.h"
+#include "rig/touch_button.h"
 
 namespace render::testing {
 namespace {
@@ -290,6 +293,51 @@ TEST_F(DevicesTest, AGamepadPluggedInMovesAimsAndFires) {
   EXPECT_NE(std::find(sink.log.begin(), sink.log.end(), "release Attack"), sink.log.end())
       << "unplugging lets go of the trigger";
   EXPECT_FLOAT_EQ(sink.axes["Vertical"], 0);
+}
+
+}  // namespace
+}  // namespace render::testing
+
+namespace render::testing {
+namespace {
+
+// The real rig behind the devices: what a person does in the window is what the player reads.
+TEST(RigInput, WindowEventsReachTheRigsNamedControlsAndItsOnScreenButtons) {
+  OffscreenGl& gl = SharedGl();
+  ASSERT_NE(gl.window, nullptr);
+  World world;
+  GameObject* canvasObject = world.CreateObject("Canvas");
+  canvasObject->AddComponent<Canvas>()->referenceResolution = {320, 180};
+  canvasObject->AddComponent<UIRect>();
+  // The fire button in the bottom-right corner, 60 × 60 points.
+  GameObject* fire = world.CreateObject("Button-Fire", &canvasObject->transform());
+  auto* fireRect = fire->AddComponent<UIRect>();
+  fireRect->anchorMin = fireRect->anchorMax = fireRect->pivot = {1, 0};
+  fireRect->sizeDelta = {60, 60};
+  fire->AddComponent<Image>();
+  fire->AddComponent<rig::TouchButton>()->buttonName = "Attack";
+  world.RunFrame(16'666'667);
+
+  std::unique_ptr<ControlSink> sink = RigControlSink(world);
+  InputDevices input(*gl.window, *sink);
+  rig::Controls& controls = rig::Controls::Of(world);
+  input.Handle(world, Key(SDLK_w, true));
+  input.Handle(world, Key(SDLK_r, true));
+  input.Handle(world, Finger(SDL_FINGERDOWN, 7, 0.95f, 0.95f));  // a thumb on the fire button
+  input.Handle(world, Finger(SDL_FINGERDOWN, 8, 0.3f, 0.3f));    // a finger on free space, dragged right
+  input.Handle(world, Finger(SDL_FINGERMOTION, 8, 0.4f, 0.3f));
+  world.RunFrame(16'666'667);
+  EXPECT_FLOAT_EQ(controls.GetAxis("Vertical"), 1);
+  EXPECT_TRUE(controls.GetButtonDown("Reload"));
+  EXPECT_TRUE(controls.GetButton("Attack")) << "the on-screen fire button holds its finger";
+  EXPECT_GT(controls.GetAxis("Mouse X"), 0) << "the drag looks right";
+
+  input.Handle(world, Key(SDLK_w, false));
+  input.Handle(world, Finger(SDL_FINGERUP, 7, 0.95f, 0.95f));
+  world.RunFrame(16'666'667);
+  EXPECT_FLOAT_EQ(controls.GetAxis("Vertical"), 0);
+  EXPECT_TRUE(controls.GetButtonUp("Attack"));
+  EXPECT_FLOAT_EQ(controls.GetAxis("Mouse X"), 0) << "no drag this frame, no look";
 }
 
 }  // namespace
