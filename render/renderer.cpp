@@ -1,5 +1,10 @@
 #include "render/renderer.h"
 
+#include <epoxy/gl.h>
+
+#include <algorithm>
+#include <cmath>
+
 namespace render {
 
 std::unique_ptr<Renderer> Renderer::Create(std::string& error) {
@@ -14,7 +19,17 @@ std::unique_ptr<Renderer> Renderer::Create(std::string& error) {
 
 void Renderer::Draw(engine::World& world, engine::Vector2 pointSize, int width, int height, const PointerLook& pointer) {
   if (++frame_ % 300 == 0) textures_->Sweep();
-  scene_->Draw(world, width, height);
+  const float scale = SceneScaleFor(reinterpret_cast<const char*>(glGetString(GL_RENDERER)),
+                                    static_cast<long>(width) * static_cast<long>(height));
+  sceneWidth_ = std::max(1, static_cast<int>(std::lround(static_cast<float>(width) * scale)));
+  sceneHeight_ = std::max(1, static_cast<int>(std::lround(static_cast<float>(height) * scale)));
+  if (scale < 1.0f) {
+    sceneTarget_.Bind(sceneWidth_, sceneHeight_);
+    scene_->Draw(world, sceneWidth_, sceneHeight_);
+    sceneTarget_.BlitToWindow(width, height);
+  } else {
+    scene_->Draw(world, width, height);
+  }
   ui_->Draw(world, pointSize, width, height, pointer);
 }
 

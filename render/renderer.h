@@ -8,6 +8,7 @@
 
 #include "engine/math/math.h"
 #include "render/gl/gpu_texture_cache.h"
+#include "render/gl/scene_target.h"
 #include "render/scene/scene_renderer.h"
 #include "render/ui/ui_renderer.h"
 
@@ -27,6 +28,9 @@ public:
   void Draw(engine::World& world, engine::Vector2 pointSize, int width, int height, const PointerLook& pointer = {});
   const SceneFrameStats& sceneStats() const { return scene_->stats(); }
   const UiFrameStats& uiStats() const { return ui_->stats(); }
+  // The size the scene was last drawn at (smaller than the window under software rendering).
+  int sceneWidth() const { return sceneWidth_; }
+  int sceneHeight() const { return sceneHeight_; }
 
 private:
   Renderer() = default;
@@ -34,6 +38,8 @@ private:
   std::unique_ptr<GpuTextureCache> textures_;
   std::unique_ptr<SceneRenderer> scene_;
   std::unique_ptr<UiRenderer> ui_;
+  SceneTarget sceneTarget_;
+  int sceneWidth_ = 0, sceneHeight_ = 0;
   uint64_t frame_ = 0;
 };
 

@@ -39,8 +39,9 @@ void SceneLighting::Gather(engine::World& world, engine::Vector3 eye) {
     // Each light's own phase comes from where it stands, so two torches never flicker in step.
     const float phase = std::fmod(std::abs(p.x * 12.9898f + p.y * 78.233f + p.z * 37.719f), 100.0f);
     const float brightness = light.intensity * FlickerFactor(light.flicker, time, phase);
+    const float range = std::max(light.range, 0.01f);
     colors_[count_] = {light.color.r * brightness, light.color.g * brightness, light.color.b * brightness,
-                       std::max(light.range, 0.01f)};
+                       1.0f / (range * range)};
     if (light.lightType == engine::LightType::Spot) {
       const engine::Vector3 d = t.forward();
       spots_[count_] = {d.x, d.y, d.z, std::cos(light.spotAngle * 0.5f * engine::math::kDeg2Rad)};

@@ -30,7 +30,7 @@ public:
   // Per light: xyz position (point, spot) or the direction light travels (directional); w is 0
   // for directional, 1 otherwise.
   const engine::Vector4* positions() const { return positions_; }
-  // rgb = colour × intensity × flicker; a = range.
+  // rgb = colour × intensity × flicker; a = 1 / range², for the shader's falloff.
   const engine::Vector4* colors() const { return colors_; }
   // xyz = spot direction, w = cosine of the half cone; w below -1 for lights that are no spot.
   const engine::Vector4* spots() const { return spots_; }

@@ -32,6 +32,7 @@ uniform float uTextureMetres;
 out vec3 vWorld;
 out vec3 vNormal;
 out vec2 vUv;
+invariant gl_Position;  // the depth pass and the colour pass must meet at exactly the same depth
 void main() {
   mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
   vec4 world = model * vec4(aPosition, 1.0);
@@ -63,40 +64,38 @@ uniform vec4 uLightPosition[kMaxLights];
 uniform vec4 uLightColor[kMaxLights];
 uniform vec4 uLightSpot[kMaxLights];
 uniform vec3 uEye;
-uniform vec4 uFog;
+uniform vec4 uFog;  // rgb, and a = density squared in base-2 terms: exp2(-a * distance^2)
 out vec4 fragColor;
 void main() {
   vec4 albedo = uColor * texture(uTexture, vUv);
-  vec3 n = normalize(vNormal);
-  if (!gl_FrontFacing) n = -n;
+  vec3 n = normalize(gl_FrontFacing ? vNormal : -vNormal);
   vec3 light = uAmbient;
-  for (int i = 0; i < uLightCount; ++i) {
-    vec3 toLight;
-    float reach = 1.0;
-    if (uLightPosition[i].w == 0.0) {
-      toLight = -uLightPosition[i].xyz;
-    } else {
-      vec3 d = uLightPosition[i].xyz - vWorld;
-      float dist = length(d);
-      toLight = d / max(dist, 1e-4);
-      // Full strength near the flame, easing to nothing at the light's range.
-      float r = dist / uLightColor[i].a;
-      float f = clamp(1.0 - r * r, 0.0, 1.0);
-      reach = f * f;
-      if (uLightSpot[i].w >= -1.0) {
-        float c = dot(-toLight, uLightSpot[i].xyz);
-        reach *= smoothstep(uLightSpot[i].w, mix(uLightSpot[i].w, 1.0, 0.2), c);
-      }
+  for (int i = 0; i < kMaxLights; ++i) {
+    if (i >= uLightCount) break;
+    vec4 p = uLightPosition[i];
+    // Directional lights have w = 0: their "position" is the way the light travels.
+    vec3 d = p.w == 0.0 ? -p.xyz : p.xyz - vWorld;
+    float dist2 = dot(d, d);
+    vec3 toLight = d * inversesqrt(max(dist2, 1e-8));
+    // Full strength near the lamp, easing to nothing at its range (a = 1 / range^2).
+    float f = p.w == 0.0 ? 1.0 : clamp(1.0 - dist2 * uLightColor[i].a, 0.0, 1.0);
+    float reach = f * f;
+    if (uLightSpot[i].w >= -1.0) {
+      reach *= smoothstep(uLightSpot[i].w, mix(uLightSpot[i].w, 1.0, 0.2), dot(-toLight, uLightSpot[i].xyz));
     }
     // Half-wrapped diffuse: faces turned a little away still catch some light, as in a smoky hall.
-    float diffuse = clamp(dot(n, toLight) * 0.8 + 0.2, 0.0, 1.0);
-    light += uLightColor[i].rgb * diffuse * reach;
+    light += uLightColor[i].rgb * (clamp(dot(n, toLight) * 0.8 + 0.2, 0.0, 1.0) * reach);
   }
   vec3 colour = albedo.rgb * light + uEmission;
-  float distance = length(uEye - vWorld);
-  float fog = exp(-(uFog.a * distance) * (uFog.a * distance));
-  fragColor = vec4(mix(uFog.rgb, colour, fog), albedo.a);
+  vec3 e = uEye - vWorld;
+  fragColor = vec4(mix(uFog.rgb, colour, exp2(-uFog.a * dot(e, e))), albedo.a);
 }
+)";
+
+// The depth pass writes depth only; the colour it would write is masked off.
+constexpr const char* kDepthFragment = R"(
+out vec4 fragColor;
+void main() { fragColor = vec4(0.0); }
 )";
 
 constexpr int kFloatsPerInstance = 16;
@@ -106,6 +105,7 @@ constexpr int kFloatsPerInstance = 16;
 std::unique_ptr<SceneRenderer> SceneRenderer::Create(GpuTextureCache& textures, std::string& error) {
   std::unique_ptr<SceneRenderer> renderer(new SceneRenderer(textures));
   if (!renderer->lit_.Build("lit", kLitVertex, kLitFragment, error)) return nullptr;
+  if (!renderer->depth_.Build("depth", kLitVertex, kDepthFragment, error)) return nullptr;
   renderer->particles_ = ParticleRenderer::Create(error);
   if (!renderer->particles_) return nullptr;
   glGenBuffers(1, &renderer->instanceBuffer_);
@@ -173,19 +173,32 @@ void SceneRenderer::Draw(engine::World& world, int width, int height) {
   glCullFace(GL_BACK);
   glFrontFace(GL_CW);
 
+  UploadInstances();
+  // Depth first, so each pixel of an opaque surface is lit once however many surfaces lie behind
+  // it: software rendering pays for every lit fragment.
+  depth_.Use();
+  glUniformMatrix4fv(depth_.Uniform("uViewProjection"), 1, GL_FALSE, glm::value_ptr(view.viewProjection));
+  glUniform1f(depth_.Uniform("uTextureMetres"), kTextureMetres);
+  glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+  DrawBatches(/*depthOnly=*/true);
+  glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+  glDepthMask(GL_FALSE);
+
   lit_.Use();
   glUniformMatrix4fv(lit_.Uniform("uViewProjection"), 1, GL_FALSE, glm::value_ptr(view.viewProjection));
   glUniform1f(lit_.Uniform("uTextureMetres"), kTextureMetres);
   glUniform3f(lit_.Uniform("uAmbient"), camera->ambientLight.r, camera->ambientLight.g, camera->ambientLight.b);
   glUniform3f(lit_.Uniform("uEye"), view.eye.x, view.eye.y, view.eye.z);
-  glUniform4f(lit_.Uniform("uFog"), sky.r, sky.g, sky.b, camera->fogDensity);
+  // exp(-(density * d)^2) == exp2(-(density^2 * log2 e) * d^2): no square root per pixel.
+  glUniform4f(lit_.Uniform("uFog"), sky.r, sky.g, sky.b, camera->fogDensity * camera->fogDensity * 1.44269504f);
   glUniform1i(lit_.Uniform("uLightCount"), lighting_.count());
   glUniform4fv(lit_.Uniform("uLightPosition"), lighting_.count(), glm::value_ptr(lighting_.positions()[0]));
   glUniform4fv(lit_.Uniform("uLightColor"), lighting_.count(), glm::value_ptr(lighting_.colors()[0]));
   glUniform4fv(lit_.Uniform("uLightSpot"), lighting_.count(), glm::value_ptr(lighting_.spots()[0]));
   glUniform1i(lit_.Uniform("uTexture"), 0);
   glActiveTexture(GL_TEXTURE0);
-  DrawItems();
+  DrawBatches(/*depthOnly=*/false);
+  glDepthMask(GL_TRUE);
   stats_.lights = lighting_.count();
 
   glDisable(GL_CULL_FACE);
@@ -196,7 +209,7 @@ void SceneRenderer::Draw(engine::World& world, int width, int height) {
   glDisable(GL_BLEND);
 }
 
-void SceneRenderer::DrawItems() {
+void SceneRenderer::UploadInstances() {
   instanceData_.clear();
   for (const DrawItem& item : items_) {
     const float* m = glm::value_ptr(item.model);
@@ -209,7 +222,9 @@ void SceneRenderer::DrawItems() {
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceCapacity_), nullptr, GL_DYNAMIC_DRAW);
   }
   if (bytes > 0) glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), instanceData_.data());
+}
 
+void SceneRenderer::DrawBatches(bool depthOnly) {
   const engine::Material* boundMaterial = nullptr;
   bool blending = false;
   for (size_t first = 0; first < items_.size();) {
@@ -218,6 +233,7 @@ void SceneRenderer::DrawItems() {
       ++last;
     }
     const DrawItem& item = items_[first];
+    if (depthOnly && item.transparent) break;  // see-through surfaces sort last and hide nothing
     if (item.transparent != blending) {
       blending = item.transparent;
       if (blending) {
@@ -226,7 +242,7 @@ void SceneRenderer::DrawItems() {
         glDepthMask(GL_FALSE);
       }
     }
-    if (item.material != boundMaterial) {
+    if (!depthOnly && item.material != boundMaterial) {
       boundMaterial = item.material;
       const engine::Color c = item.material->color, e = item.material->emission;
       glUniform4f(lit_.Uniform("uColor"), c.r, c.g, c.b, c.a);
@@ -246,7 +262,7 @@ void SceneRenderer::DrawItems() {
     glDrawElementsInstanced(GL_TRIANGLES, item.mesh->indexCount, GL_UNSIGNED_INT, nullptr,
                             static_cast<GLsizei>(last - first));
     ++stats_.drawCalls;
-    stats_.meshesDrawn += static_cast<int>(last - first);
+    if (!depthOnly) stats_.meshesDrawn += static_cast<int>(last - first);
     first = last;
   }
   glBindVertexArray(0);

@@ -59,9 +59,11 @@ private:
   };
   explicit SceneRenderer(GpuTextureCache& textures) : textures_(textures) {}
   void Gather(engine::World& world);
-  void DrawItems();
+  void UploadInstances();
+  void DrawBatches(bool depthOnly);
 
   ShaderProgram lit_;
+  ShaderProgram depth_;
   GpuMeshCache meshes_;
   GpuTextureCache& textures_;
   std::unique_ptr<ParticleRenderer> particles_;
