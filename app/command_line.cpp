@@ -1,119 +1,114 @@
 #include "app/command_line.h"
 
-#include <charconv>
-#include <limits>
+#include "app/flag_parser.h"
 
 namespace app {
 
 const char* const kUsage =
     "usage: undercroft [flags]\n"
+    "A first-person dungeon shooter: fight down through the floors of a dungeon laid out anew on every\n"
+    "visit. Opens a window, or runs headless without a display.\n"
+    "\n"
+    "flags (--flag value and --flag=value both work):\n"
     "  --headless          run without a window\n"
-    "  --frames N          run N frames, then exit (headless runs use a fixed 1/60 s frame)\n"
+    "  --frames N          run N frames (1 to 2147483647), then exit; headless frames are 1/60 s\n"
     "  --seed N            seed the random source, so a run replays exactly\n"
     "  --scene NAME        start in this scene instead of the first one\n"
-    "  --data-dir DIR      keep stored settings in DIR (default: $XDG_DATA_HOME/undercroft)\n"
+    "  --data-dir DIR      keep the stored settings in DIR\n"
     "  --content DIR       read content from DIR\n"
+    "  --inputs FILE       play a timed script of rig events and UI clicks (see the README)\n"
+    "  --dump-state FILE   write every object's declared fields to FILE as JSON at exit\n"
     "  --windowed          open a window (the default)\n"
     "  --fullscreen        fill the screen\n"
-    "  --width N           window width in pixels (default 1280)\n"
-    "  --height N          window height in pixels (default 720)\n"
-    "  --benchmark         a fixed seeded headless run that prints frame-time figures\n"
-    "  --screenshot FILE   write a PNG of the last frame drawn (with --frames N)\n"
-    "  --frame-stats       print frame-time percentiles, simulation and drawing apart\n"
-    "  --fps-cap N         draw at most N frames a second (0: no cap)\n"
+    "  --width N           window width in pixels (1 to 16384, default 1280)\n"
+    "  --height N          window height in pixels (1 to 16384, default 720)\n"
+    "  --screenshot FILE   write a PNG of the last frame drawn (with --frames N); works without a display\n"
+    "  --frame-stats       after a window run, print frame-time percentiles, simulation and drawing apart\n"
+    "  --fps-cap N         draw at most N frames a second (0 to 1000; 0: no cap)\n"
+    "  --benchmark         a fixed seeded headless run that prints frame-time figures; it keeps its\n"
+    "                      stored settings in memory and never touches the player's\n"
     "  --help              show this text\n"
-    "  --version           show the version\n";
-
-namespace {
-
-template <class T>
-bool ParseNumber(const std::string& text, T& value) {
-  const char* end = text.data() + text.size();
-  auto [ptr, ec] = std::from_chars(text.data(), end, value);
-  return ec == std::errc() && ptr == end;
-}
-
-}  // namespace
+    "  --version           show the version\n"
+    "\n"
+    "stored settings (settings.db) live in the first of:\n"
+    "  --data-dir DIR, $UNDERCROFT_DATA_DIR, $XDG_DATA_HOME/undercroft, ~/.local/share/undercroft\n"
+    "\n"
+    "exit status:\n"
+    "  0   the run ended normally\n"
+    "  2   the content, the stored settings, the input script or the state file could not be used\n"
+    "  64  bad command line\n";
 
 std::optional<Options> ParseCommandLine(const std::vector<std::string>& args, std::string& error) {
+  using V = KnownFlag::Value;
+  static const std::vector<KnownFlag> kFlags = {
+      {"--headless"},
+      {"--benchmark"},
+      {"--help"},
+      {"--version"},
+      {"--windowed"},
+      {"--fullscreen"},
+      {"--seed", V::Required, "a number"},
+      {"--frames", V::Required, "a number"},
+      {"--width", V::Required, "a number"},
+      {"--height", V::Required, "a number"},
+      {"--data-dir", V::Required, "a folder"},
+      {"--content", V::Required, "a folder"},
+      {"--scene", V::Required, "a scene name"},
+      {"--inputs", V::Required, "a file"},
+      {"--dump-state", V::Required, "a file"},
+      {"--screenshot", V::Required, "a file"},
+      {"--frame-stats"},
+      {"--fps-cap", V::Required, "a number"},
+  };
+  auto flags = ParseFlags(args, kFlags, error);
+  if (!flags) return std::nullopt;
+
   Options options;
-  for (size_t i = 0; i < args.size(); ++i) {
-    const std::string& flag = args[i];
-    auto value = [&](const char* what) -> const std::string* {
-      if (i + 1 >= args.size() || args[i + 1].rfind("--", 0) == 0) {
-        error = flag + " needs " + what;
-        return nullptr;
-      }
-      return &args[++i];
-    };
-    if (flag == "--headless") {
-      options.headless = true;
-    } else if (flag == "--benchmark") {
-      options.benchmark = true;
-    } else if (flag == "--help" || flag == "-h") {
-      options.help = true;
-    } else if (flag == "--version") {
-      options.version = true;
-    } else if (flag == "--windowed" || flag == "--fullscreen") {
-      bool fullscreen = flag == "--fullscreen";
-      if (options.fullscreen && *options.fullscreen != fullscreen) {
-        error = "--windowed and --fullscreen cannot both be given";
-        return std::nullopt;
-      }
-      options.fullscreen = fullscreen;
-    } else if (flag == "--seed") {
-      const std::string* text = value("a number");
-      uint64_t seed = 0;
-      if (!text) return std::nullopt;
-      if (!ParseNumber(*text, seed)) {
-        error = "--seed expects a whole number from 0 to " + std::to_string(std::numeric_limits<uint64_t>::max()) +
-                ", got \"" + *text + "\"";
-        return std::nullopt;
-      }
-      options.seed = seed;
-    } else if (flag == "--frames" || flag == "--width" || flag == "--height") {
-      const std::string* text = value("a number");
-      int number = 0;
-      if (!text) return std::nullopt;
-      if (!ParseNumber(*text, number) || number <= 0) {
-        error = flag + " expects a whole number above 0, got \"" + *text + "\"";
-        return std::nullopt;
-      }
-      if (flag == "--frames") options.frames = number;
-      if (flag == "--width") options.width = number;
-      if (flag == "--height") options.height = number;
-    } else if (flag == "--frame-stats") {
-      options.frameStats = true;
-    } else if (flag == "--fps-cap") {
-      const std::string* text = value("a number");
-      int number = 0;
-      if (!text) return std::nullopt;
-      if (!ParseNumber(*text, number) || number < 0 || number > 1000) {
-        error = "--fps-cap expects a whole number from 0 to 1000, got \"" + *text + "\"";
-        return std::nullopt;
-      }
-      options.fpsCap = number;
-    } else if (flag == "--screenshot") {
-      const std::string* text = value("a file name");
-      if (!text) return std::nullopt;
-      if (text->empty()) {
-        error = "--screenshot was given an empty value";
-        return std::nullopt;
-      }
-      options.screenshot = *text;
-    } else if (flag == "--data-dir" || flag == "--content" || flag == "--scene") {
-      const std::string* text = value(flag == "--scene" ? "a scene name" : "a folder");
-      if (!text) return std::nullopt;
-      if (text->empty()) {
-        error = flag + " was given an empty value";
-        return std::nullopt;
-      }
-      (flag == "--data-dir" ? options.dataDir : flag == "--content" ? options.contentDir : options.scene) = *text;
-    } else {
-      error = "unknown flag \"" + flag + "\" (see --help)";
-      return std::nullopt;
-    }
+  options.headless = flags->Has("--headless");
+  options.benchmark = flags->Has("--benchmark");
+  options.help = flags->Has("--help");
+  options.version = flags->Has("--version");
+  if (flags->Has("--windowed") && flags->Has("--fullscreen")) {
+    error = std::string("--windowed and --fullscreen cannot both be given") + kSeeHelp;
+    return std::nullopt;
   }
+  if (flags->Has("--windowed")) options.fullscreen = false;
+  if (flags->Has("--fullscreen")) options.fullscreen = true;
+  if (const std::string* text = flags->Value("--seed")) {
+    unsigned long long seed = 0;
+    if (!ParseUnsigned("--seed", *text, seed, error)) return std::nullopt;
+    options.seed = seed;
+  }
+  struct Number {
+    const char* flag;
+    long long max;
+    int* out;
+  };
+  int frames = 0;
+  for (const Number& n : {Number{"--frames", kMaxFrames, &frames}, Number{"--width", kMaxWindowSide, &options.width},
+                          Number{"--height", kMaxWindowSide, &options.height}}) {
+    const std::string* text = flags->Value(n.flag);
+    if (!text) continue;
+    long long value = 0;
+    if (!ParseWholeNumber(n.flag, *text, 1, n.max, value, error)) return std::nullopt;
+    *n.out = static_cast<int>(value);
+  }
+  if (flags->Has("--frames")) options.frames = frames;
+  if (const std::string* cap = flags->Value("--fps-cap")) {
+    long long value = 0;
+    if (!ParseWholeNumber("--fps-cap", *cap, 0, 1000, value, error)) return std::nullopt;
+    options.fpsCap = static_cast<int>(value);
+  }
+  options.frameStats = flags->Has("--frame-stats");
+  auto text = [&](const char* flag, std::string& out) {
+    if (const std::string* value = flags->Value(flag)) out = *value;
+  };
+  text("--data-dir", options.dataDir);
+  text("--content", options.contentDir);
+  text("--scene", options.scene);
+  text("--inputs", options.inputsFile);
+  text("--dump-state", options.dumpStateFile);
+  text("--screenshot", options.screenshot);
   return options;
 }
 

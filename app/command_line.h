@@ -18,6 +18,8 @@ struct Options {
   std::string dataDir;
   std::string contentDir;
   std::string scene;
+  std::string inputsFile;     // a timed script of rig events and UI clicks (input_script.h)
+  std::string dumpStateFile;  // where to write the state at exit (state_dump.h)
   std::optional<bool> fullscreen;
   int width = 1280;
   int height = 720;
@@ -26,8 +28,12 @@ struct Options {
   std::optional<int> fpsCap;     // frames per second at most; 0: no cap
 };
 
-// Parses the arguments after the program name. On a bad flag returns nullopt and puts one clear
-// line naming the flag and what was expected into `error`.
+// The most frames one run may be asked for, and the largest window side.
+inline constexpr int kMaxFrames = 2147483647;
+inline constexpr int kMaxWindowSide = 16384;
+
+// Parses the arguments after the program name. On a bad command line returns nullopt and puts the
+// one line to print (naming the flag and pointing at --help) into `error`.
 std::optional<Options> ParseCommandLine(const std::vector<std::string>& args, std::string& error);
 
 extern const char* const kUsage;

@@ -1,6 +1,8 @@
 #include "app/game_start.h"
 
+#include <filesystem>
 #include <ostream>
+#include <system_error>
 
 #include "app/content_location.h"
 #include "engine/content/content_library.h"
@@ -9,6 +11,8 @@
 #include "engine/settings/data_directory.h"
 #include "engine/settings/settings_store.h"
 #include "game/register_game_types.h"
+#include "rig/register_rig_types.h"
+#include "services/register_service_types.h"
 
 namespace app {
 
@@ -18,11 +22,18 @@ StartedGame::~StartedGame() = default;
 
 std::optional<StartedGame> StartGame(const Options& options, std::ostream& err) {
   engine::RegisterEngineTypes(engine::TypeRegistry::Global());
+  rig::RegisterRigTypes(engine::TypeRegistry::Global());
+  services::RegisterServiceTypes(engine::TypeRegistry::Global());
   game::RegisterGameTypes(engine::TypeRegistry::Global());
 
   StartedGame game;
   std::vector<engine::ContentError> errors;
   const std::string contentDir = options.contentDir.empty() ? DefaultContentDir() : options.contentDir;
+  std::error_code ec;
+  if (!std::filesystem::is_directory(contentDir, ec)) {
+    err << "undercroft: no content folder at " << contentDir << "\n";
+    return std::nullopt;
+  }
   game.content = engine::ContentLibrary::Open(contentDir, errors);
   if (!game.content || !errors.empty()) {
     for (const engine::ContentError& e : errors) err << e.ToString() << "\n";

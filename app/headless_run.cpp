@@ -3,9 +3,13 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
+#include <optional>
 #include <ostream>
 
 #include "app/content_location.h"
+#include "app/input_script.h"
+#include "app/state_dump.h"
 #include "engine/content/content_library.h"
 #include "engine/core/state_hash.h"
 #include "engine/core/type_registry.h"
@@ -13,6 +17,8 @@
 #include "engine/settings/data_directory.h"
 #include "engine/settings/settings_store.h"
 #include "game/register_game_types.h"
+#include "rig/register_rig_types.h"
+#include "services/register_service_types.h"
 
 namespace app {
 
@@ -34,14 +40,48 @@ void PrintFrameTimes(std::vector<double> ms, std::ostream& out) {
   out << line;
 }
 
+// Builds the scene into a scratch world, waking nothing, so a broken scene is refused before the
+// player's stored settings are opened, let alone changed.
+bool SceneBuilds(engine::ContentLibrary& content, const std::string& scene, std::ostream& err) {
+  engine::WorldOptions options;
+  options.seed = 1;
+  options.project = content.project();
+  engine::World scratch(std::move(options));
+  std::vector<engine::ContentError> errors;
+  scratch.BeginBuild();
+  content.BuildScene(scene, scratch, errors);
+  scratch.EndBuild();
+  if (errors.empty()) return true;
+  PrintErrors(errors, err);
+  err << "undercroft: scene \"" << scene << "\" has errors; run undercroft-validate for the full list\n";
+  return false;
+}
+
 }  // namespace
 
 int RunHeadless(const Options& options, std::ostream& out, std::ostream& err) {
   engine::RegisterEngineTypes(engine::TypeRegistry::Global());
+  rig::RegisterRigTypes(engine::TypeRegistry::Global());
+  services::RegisterServiceTypes(engine::TypeRegistry::Global());
   game::RegisterGameTypes(engine::TypeRegistry::Global());
 
-  std::vector<engine::ContentError> errors;
+  std::optional<InputScript> script;
+  if (!options.inputsFile.empty()) {
+    std::string problem;
+    script = InputScript::Load(options.inputsFile, problem);
+    if (!script) {
+      err << "undercroft: " << problem << "\n";
+      return 2;
+    }
+  }
+
   const std::string contentDir = options.contentDir.empty() ? DefaultContentDir() : options.contentDir;
+  std::error_code ec;
+  if (!std::filesystem::is_directory(contentDir, ec)) {
+    err << "undercroft: no content folder at " << contentDir << "\n";
+    return 2;
+  }
+  std::vector<engine::ContentError> errors;
   auto content = engine::ContentLibrary::Open(contentDir, errors);
   if (!content || !errors.empty()) {
     PrintErrors(errors, err);
@@ -49,10 +89,25 @@ int RunHeadless(const Options& options, std::ostream& out, std::ostream& err) {
     return 2;
   }
 
-  std::string notice;
-  auto dataDir = engine::ResolveDataDirectory(options.dataDir);
-  auto settings = engine::SettingsStore::Open(dataDir / engine::kSettingsFileName, &notice);
-  if (!notice.empty()) err << "undercroft: " << notice << "\n";
+  const std::string scene = options.scene.empty() ? content->project().firstScene : options.scene;
+  if (!content->HasScene(scene)) {
+    err << "undercroft: no scene named \"" << scene << "\" (scenes:";
+    for (const std::string& name : content->sceneNames()) err << " \"" << name << "\"";
+    err << ")\n";
+    return 2;
+  }
+  if (!SceneBuilds(*content, scene, err)) return 2;
+
+  // The benchmark keeps a store of its own, so timing the game never touches the player's progress.
+  std::unique_ptr<engine::SettingsStore> settings;
+  if (options.benchmark) {
+    settings = engine::SettingsStore::OpenInMemory();
+  } else {
+    std::string notice;
+    auto dataDir = engine::ResolveDataDirectory(options.dataDir);
+    settings = engine::SettingsStore::Open(dataDir / engine::kSettingsFileName, &notice);
+    if (!notice.empty()) err << "undercroft: " << notice << "\n";
+  }
 
   const uint64_t seed = options.seed ? *options.seed : (options.benchmark ? 1 : engine::Random::ClockSeed());
   engine::WorldOptions worldOptions;
@@ -62,13 +117,6 @@ int RunHeadless(const Options& options, std::ostream& out, std::ostream& err) {
   worldOptions.settings = std::move(settings);
   engine::World world(std::move(worldOptions));
 
-  const std::string scene = options.scene.empty() ? content->project().firstScene : options.scene;
-  if (!content->HasScene(scene)) {
-    err << "undercroft: no scene named \"" << scene << "\" (scenes:";
-    for (const std::string& name : content->sceneNames()) err << " \"" << name << "\"";
-    err << ")\n";
-    return 2;
-  }
   if (!world.LoadSceneNow(scene)) {
     PrintErrors(world.lastLoadErrors(), err);
     err << "undercroft: scene \"" << scene << "\" could not be loaded\n";
@@ -79,10 +127,13 @@ int RunHeadless(const Options& options, std::ostream& out, std::ostream& err) {
   out << "undercroft: headless run of scene \"" << scene << "\", " << frames << " frames of 1/60 s, seed " << seed
       << (options.frames ? "" : " (a short demo; --frames N runs longer)") << "\n";
 
+  // Clicks land where a window of the asked size would put the buttons.
+  const engine::Vector2 screen{static_cast<float>(options.width), static_cast<float>(options.height)};
   std::vector<double> frameMs;
   if (options.benchmark) frameMs.reserve(static_cast<size_t>(frames));
   int ran = 0;
   for (; ran < frames && !world.quitRequested(); ++ran) {
+    if (script) script->GiveFrame(world, static_cast<uint64_t>(ran) + 1, screen, err);
     auto start = std::chrono::steady_clock::now();
     world.RunFrame(kHeadlessFrameNs);
     if (options.benchmark) {
@@ -90,6 +141,9 @@ int RunHeadless(const Options& options, std::ostream& out, std::ostream& err) {
     }
   }
   world.Quit();
+  if (script && script->eventsLeft() > 0) {
+    err << "undercroft: " << script->eventsLeft() << " input event(s) come after the last frame run and were not given\n";
+  }
 
   char gameTime[32];
   std::snprintf(gameTime, sizeof gameTime, "%.3f", world.time().time());
@@ -97,6 +151,13 @@ int RunHeadless(const Options& options, std::ostream& out, std::ostream& err) {
       << world.objectCount() << " objects\n";
   if (options.benchmark) PrintFrameTimes(std::move(frameMs), out);
   out << "state hash: " << engine::FormatHash(engine::StateHash(world)) << "\n";
+  if (!options.dumpStateFile.empty()) {
+    std::string problem;
+    if (!WriteStateDump(world, options.dumpStateFile, problem)) {
+      err << "undercroft: " << problem << "\n";
+      return 2;
+    }
+  }
   return 0;
 }
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/command_line.h"
+#include "app/flag_parser.h"
 #include "app/headless_run.h"
 #include "app/window_run.h"
 
@@ -28,8 +29,8 @@ int main(int argc, char** argv) {
   std::string error;
   auto options = app::ParseCommandLine(args, error);
   if (!options) {
-    std::cerr << "undercroft: " << error << "\n" << app::kUsage;
-    return 64;
+    std::cerr << "undercroft: " << error << "\n";
+    return app::kExitBadCommandLine;
   }
   if (options->help) {
     std::cout << app::kUsage;
@@ -42,9 +43,9 @@ int main(int argc, char** argv) {
   if (!options->headless && !options->benchmark) {
     if (HasDisplay() || !options->screenshot.empty()) {
       if (auto status = app::RunInWindow(*options, launched, std::cout, std::cerr)) return *status;
-      std::cout << "undercroft: no window could be opened: running headless\n";
+      std::cerr << "undercroft: no window could be opened: running headless\n";
     } else {
-      std::cout << "undercroft: no display found (DISPLAY and WAYLAND_DISPLAY are not set): running headless\n";
+      std::cerr << "undercroft: no display found (DISPLAY and WAYLAND_DISPLAY are not set): running headless\n";
     }
   }
   return app::RunHeadless(*options, std::cout, std::cerr);

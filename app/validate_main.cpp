@@ -1,96 +1,81 @@
 // undercroft-validate: loads every content file (scenes, templates, assets) and lists every
-// problem, one per line, so a content change can be checked before the game runs it.
+// problem, one per line, so a content change can be checked before the game runs it. It also
+// tells what content may write: the type reference, one type, JSON Schemas for editors.
 
-#include <cstdio>
+#include <fstream>
 #include <iostream>
 #include <memory>
+#include <sstream>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "app/content_location.h"
+#include "app/content_schema.h"
+#include "app/flag_parser.h"
+#include "app/name_suggestions.h"
+#include "app/type_reference.h"
 #include "engine/content/content_library.h"
-#include "engine/content/field_loader.h"
+#include "engine/content/suggestion.h"
 #include "engine/core/type_registry.h"
-#include "engine/reflect/field_list.h"
 #include "game/register_game_types.h"
+#include "rig/register_rig_types.h"
+#include "services/register_service_types.h"
 
 namespace {
 
 constexpr const char* kUsage =
-    "usage: undercroft-validate [--content DIR] [--types]\n"
-    "  Loads every scene, template and asset of the content folder and lists every problem.\n"
-    "  --content DIR   the content folder to check (default: the installed one beside the program, else " UC_CONTENT_DIR ")\n"
-    "  --types         list every component and asset type content may name, with its fields\n"
-    "  --help          this text\n"
-    "Exit status: 0 when the content has no problem, 1 when it has, 2 for a bad command line.\n";
+    "usage: undercroft-validate [flags]\n"
+    "Checks Undercroft's content: loads every scene, template and asset of the content folder and\n"
+    "lists every problem with its file, object path and field.\n"
+    "\n"
+    "flags (--flag value and --flag=value both work):\n"
+    "  --content DIR          the content folder to check (default: the one installed beside the\n"
+    "                         program, else " UC_CONTENT_DIR ")\n"
+    "  --types [NAME]         list every type content may name with its fields; with NAME, that one\n"
+    "                         type with its defaults, ranges and enumeration values\n"
+    "  --markdown             with --types, print the type tables of content/README.md\n"
+    "  --update-readme FILE   rewrite the generated type tables of FILE (content/README.md)\n"
+    "  --schema DIR           write JSON Schemas of the content files into DIR, for editors\n"
+    "  --help                 show this text\n"
+    "  --version              show the version\n"
+    "\n"
+    "The game's stored settings are not read; they live in the first of --data-dir DIR (of the game),\n"
+    "$UNDERCROFT_DATA_DIR, $XDG_DATA_HOME/undercroft, ~/.local/share/undercroft.\n"
+    "\n"
+    "exit status:\n"
+    "  0   the content has no problem (or the asked listing was written)\n"
+    "  1   the content has problems\n"
+    "  2   the content folder, a type or a file named on the command line could not be used\n"
+    "  64  bad command line\n";
 
 std::string Plural(size_t count, const char* one, const char* many) {
   return std::to_string(count) + " " + (count == 1 ? one : many);
 }
 
-void PrintFields(const std::vector<engine::FieldEntry>& fields) {
-  for (const engine::FieldEntry& f : fields) {
-    if (f.flags & engine::kFieldState) continue;  // run-time state is not written in content
-    std::cout << "  " << f.name << ": " << f.type->name;
-    if (f.range) std::cout << ", " << engine::DescribeRange(*f.range);
-    std::cout << "\n";
-  }
+int Fail(const std::string& message) {
+  std::cerr << "undercroft-validate: " << message << "\n";
+  return 2;
 }
 
-// What a modder may write, straight from the types' own declarations.
-void PrintTypes() {
-  const engine::TypeRegistry& registry = engine::TypeRegistry::Global();
-  std::cout << "components:\n";
-  for (const std::string& name : registry.ComponentNames()) {
-    std::cout << name << "\n";
-    PrintFields(engine::ListFields(*registry.CreateComponent(name)));
-  }
-  std::cout << "assets:\n";
-  for (const std::string& name : registry.AssetNames()) {
-    std::cout << name << "\n";
-    PrintFields(engine::ListFields(*registry.CreateAsset(name)));
-  }
+int UpdateReadme(const app::TypeReference& types, const std::string& file) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) return Fail("cannot read " + file);
+  std::stringstream text;
+  text << in.rdbuf();
+  auto updated = app::ReplaceTypeTables(text.str(), app::TypeTablesMarkdown(types));
+  if (!updated) return Fail(file + " has no generated type tables (the marker lines are missing)");
+  in.close();
+  std::ofstream out(file, std::ios::binary | std::ios::trunc);
+  out << *updated;
+  out.flush();
+  if (!out) return Fail("cannot write " + file);
+  std::cout << "updated the type tables of " << file << "\n";
+  return 0;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-  std::string contentDir = app::DefaultContentDir();
-  bool listTypes = false;
-  for (int i = 1; i < argc; ++i) {
-    std::string_view arg = argv[i];
-    if (arg == "--help" || arg == "-h") {
-      std::cout << kUsage;
-      return 0;
-    }
-    if (arg == "--types") {
-      listTypes = true;
-    } else if (arg == "--content") {
-      if (i + 1 >= argc || std::string_view(argv[i + 1]).empty()) {
-        std::cerr << "undercroft-validate: --content needs a folder\n" << kUsage;
-        return 2;
-      }
-      contentDir = argv[++i];
-    } else if (arg.starts_with("--content=")) {
-      contentDir = std::string(arg.substr(10));
-      if (contentDir.empty()) {
-        std::cerr << "undercroft-validate: --content needs a folder\n" << kUsage;
-        return 2;
-      }
-    } else {
-      std::cerr << "undercroft-validate: unknown argument \"" << arg << "\"\n" << kUsage;
-      return 2;
-    }
-  }
-
-  engine::RegisterEngineTypes(engine::TypeRegistry::Global());
-  game::RegisterGameTypes(engine::TypeRegistry::Global());
-  if (listTypes) {
-    PrintTypes();
-    return 0;
-  }
-
+int Validate(const std::string& contentDir) {
+  std::error_code ec;
+  if (!std::filesystem::is_directory(contentDir, ec)) return Fail("no content folder at " + contentDir);
   std::vector<engine::ContentError> errors;
   std::unique_ptr<engine::ContentLibrary> library = engine::ContentLibrary::Open(contentDir, errors);
   engine::ContentLibrary::Counts counts;
@@ -98,6 +83,7 @@ int main(int argc, char** argv) {
     std::vector<engine::ContentError> more = library->ValidateAll();
     errors.insert(errors.end(), more.begin(), more.end());
     counts = library->counts();
+    app::SuggestNearestNames(errors, library->root());
   }
   for (const engine::ContentError& e : errors) std::cout << e.ToString() << "\n";
 
@@ -111,4 +97,60 @@ int main(int argc, char** argv) {
   std::cout << "content has " << Plural(errors.size(), "error", "errors") << " (checked " << checked << " in "
             << contentDir << ")\n";
   return 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  using V = app::KnownFlag::Value;
+  const std::vector<app::KnownFlag> flags = {
+      {"--content", V::Required, "a folder"}, {"--types", V::Optional, "a type name"},
+      {"--markdown"},                         {"--update-readme", V::Required, "a file"},
+      {"--schema", V::Required, "a folder"},  {"--help"},
+      {"--version"},
+  };
+  std::string error;
+  auto parsed = app::ParseFlags(std::vector<std::string>(argv + 1, argv + argc), flags, error);
+  if (parsed && parsed->Has("--markdown") && !parsed->Has("--types")) {
+    error = std::string("--markdown goes with --types") + app::kSeeHelp;
+    parsed.reset();
+  }
+  if (!parsed) {
+    std::cerr << "undercroft-validate: " << error << "\n";
+    return app::kExitBadCommandLine;
+  }
+  if (parsed->Has("--help")) {
+    std::cout << kUsage;
+    return 0;
+  }
+  if (parsed->Has("--version")) {
+    std::cout << "undercroft-validate 0.1.0\n";
+    return 0;
+  }
+
+  engine::RegisterEngineTypes(engine::TypeRegistry::Global());
+  rig::RegisterRigTypes(engine::TypeRegistry::Global());
+  services::RegisterServiceTypes(engine::TypeRegistry::Global());
+  game::RegisterGameTypes(engine::TypeRegistry::Global());
+
+  if (const std::string* file = parsed->Value("--update-readme")) return UpdateReadme(app::TypeReference::Collect(), *file);
+  if (const std::string* folder = parsed->Value("--schema")) {
+    if (!app::WriteContentSchemas(*folder, error)) return Fail(error);
+    std::cout << "wrote the content schemas into " << *folder << "\n";
+    return 0;
+  }
+  if (const std::string* name = parsed->Value("--types")) {
+    const app::TypeReference types = app::TypeReference::Collect();
+    if (parsed->Has("--markdown")) {
+      std::cout << app::TypeTablesMarkdown(types);
+    } else if (name->empty()) {
+      app::PrintTypeList(types, std::cout);
+    } else if (const app::TypeInfo* type = types.Find(*name)) {
+      app::PrintType(*type, std::cout);
+    } else {
+      return Fail("no type named \"" + *name + "\"" + engine::DidYouMean(*name, types.AllNames()));
+    }
+    return 0;
+  }
+  return Validate(parsed->Value("--content") ? *parsed->Value("--content") : app::DefaultContentDir());
 }

@@ -75,6 +75,7 @@ std::optional<int> RunWindowGame(engine::World& world, const WindowGameOptions& 
     if (world.quitRequested()) break;
 
     drawMs = 0;
+    if (options.beforeFrame) options.beforeFrame(static_cast<uint64_t>(frame) + 1, window->pointSize());
     world.RunFrame(deltaNs);
     const Clock::time_point swapStart = Clock::now();
     window->Swap();

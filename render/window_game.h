@@ -5,10 +5,13 @@
 // window quits through the engine's quit, so the stored settings are committed.
 
 #include <chrono>
+#include <cstdint>
+#include <functional>
 #include <iosfwd>
 #include <optional>
 #include <string>
 
+#include "engine/math/math.h"
 #include "render/window/window.h"
 
 namespace engine {
@@ -23,6 +26,9 @@ struct WindowGameOptions {
   std::optional<int> fpsCap;      // overrides the game's target frame rate; 0 is no cap
   std::string screenshot;         // a PNG of the last frame drawn
   bool frameStats = false;
+  // Called before each frame with its number (from 1) and the window's size in points: where an
+  // input script gives its events.
+  std::function<void(uint64_t frame, engine::Vector2 windowSize)> beforeFrame;
   std::chrono::steady_clock::time_point launched = std::chrono::steady_clock::now();
 };
 

@@ -142,6 +142,15 @@ void Controls::ApplySwitches(bool skipAnimation) {
   }
 }
 
+Controls::Snapshot Controls::snapshot() const {
+  BeginFrameIfNew();
+  Snapshot s;
+  for (const auto& [name, axis] : axes_) s.axes[name] = axis.value;
+  for (const auto& [name, button] : buttons_) s.buttons[name] = button.held;
+  for (const auto& [name, on] : switches_) s.switches[name] = on;
+  return s;
+}
+
 // --- on-screen controls ------------------------------------------------------------------------
 
 void Controls::SetControlsEnabled(engine::GameObject& panel, bool enabled) {

@@ -75,6 +75,15 @@ public:
   // code that shows or hides a control itself keeps its say until the switch changes.
   void ApplySwitches(bool skipAnimation);
 
+  // What every named control reads now, for inspecting a run: axes by value, buttons by held,
+  // switches by state.
+  struct Snapshot {
+    std::map<std::string, float> axes;
+    std::map<std::string, bool> buttons;
+    std::map<std::string, bool> switches;
+  };
+  Snapshot snapshot() const;
+
   // --- on-screen controls -------------------------------------------------------------------
   // Enables or disables every on-screen control on `panel` and below it, hidden ones included. A
   // disabled control ignores fingers and lets go of the one it held.

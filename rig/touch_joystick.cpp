@@ -30,7 +30,7 @@ void TouchJoystick::Follow(engine::Vector2 point, const engine::ScreenRect& rect
   if (!std::isfinite(length)) return;
   if (length > 1) offset /= length;
   // The dead zone is cut out and the rest stretched, so the axis still reaches 1 at the edge.
-  if (length < deadZone) {
+  if (length <= deadZone) {  // also the very centre, where the offset has no direction
     Set({0, 0});
     return;
   }

@@ -6,7 +6,8 @@
 //
 // ConsentDialog::Show builds the panel as scene objects of the loaded scene ("ConsentDialog" with
 // the buttons "PrivacyPolicy", "Terms" and "Close"), so the window draws it and a click, a finger
-// or an input script presses its buttons like any other.
+// or an input script presses its buttons like any other. A scene load takes an open dialog with
+// it, unreported.
 
 #include <functional>
 #include <string>

@@ -62,8 +62,8 @@ TEST_F(HeadlessRunTest, BadFlagsGetAClearMessageAndANonZeroExit) {
     std::vector<std::string> args;
     const char* expected;
   };
-  for (const Case& c : std::vector<Case>{{{"--frames", "ten"}, "--frames expects a whole number above 0, got \"ten\""},
-                                         {{"--frames", "0"}, "--frames expects a whole number above 0"},
+  for (const Case& c : std::vector<Case>{{{"--frames", "ten"}, "--frames expects a whole number from 1 to 2147483647, got \"ten\""},
+                                         {{"--frames", "0"}, "--frames expects a whole number from 1 to 2147483647"},
                                          {{"--seed"}, "--seed needs a number"},
                                          {{"--speed", "2"}, "unknown flag \"--speed\""},
                                          {{"--scene", "Nowhere", "--headless"}, "no scene named \"Nowhere\""},

@@ -10,6 +10,8 @@ namespace testing_support {
 struct ProcessResult {
   int exitCode = -1;
   std::string output;  // stdout and stderr together, in the order written
+  std::string out;     // stdout alone
+  std::string err;     // stderr alone
 };
 
 // `environment` entries ("NAME=value") replace the inherited variables of the same name;

@@ -7,7 +7,10 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
+
+#include <nlohmann/json.hpp>
 
 namespace {
 
@@ -82,15 +85,6 @@ TEST_F(ValidateTest, BrokenCopiesFailNamingFileAndField) {
   fs::remove_all(base);
 }
 
-TEST_F(ValidateTest, BadCommandLineExitsWithUsage) {
-  for (const char* arguments : {"--bogus", "--content", "extra"}) {
-    SCOPED_TRACE(arguments);
-    ValidatorRun run = Validate(arguments);
-    EXPECT_EQ(run.status, 2) << run.output;
-    EXPECT_NE(run.output.find("usage: undercroft-validate"), std::string::npos) << run.output;
-  }
-}
-
 TEST_F(ValidateTest, TypesListsWhatContentMayWrite) {
   ValidatorRun run = Validate("--types");
   EXPECT_EQ(run.status, 0) << run.output;
@@ -98,6 +92,84 @@ TEST_F(ValidateTest, TypesListsWhatContentMayWrite) {
             std::string::npos)
       << run.output;
   EXPECT_EQ(run.output.find("  currentTime:"), std::string::npos) << "run-time state is not listed";
+}
+
+TEST_F(ValidateTest, TheContentReadmeTypeTablesAreUpToDate) {
+  ValidatorRun run = Validate("--types --markdown");
+  ASSERT_EQ(run.status, 0) << run.output;
+  std::ifstream in(fs::path(UC_CONTENT_DIR) / "README.md");
+  const std::string readme((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const std::string begin = run.output.substr(0, run.output.find('\n'));
+  ASSERT_NE(readme.find(begin), std::string::npos) << "content/README.md lost the line that opens its generated tables";
+  EXPECT_NE(readme.find(run.output), std::string::npos)
+      << "content/README.md's type tables are out of date with the types' declarations. Regenerate them:\n"
+         "  build/sanitize/app/undercroft-validate --update-readme content/README.md";
+}
+
+TEST_F(ValidateTest, OneTypeShowsItsDefaultsRangesAndEnumerationValues) {
+  ValidatorRun light = Validate("--types Light");
+  EXPECT_EQ(light.status, 0) << light.output;
+  EXPECT_NE(light.output.find("Light (component of the engine)"), std::string::npos) << light.output;
+  EXPECT_NE(light.output.find("  lightType: LightType, default \"Point\", one of Directional (0) Point (1) Spot (2)"),
+            std::string::npos)
+      << light.output;
+  EXPECT_NE(light.output.find("  intensity: float"), std::string::npos) << light.output;
+  ValidatorRun button = Validate("--types=TouchButton");
+  EXPECT_NE(button.output.find("  fadeTime: float, from 0 to 10, default 0.15"), std::string::npos) << button.output;
+  ValidatorRun record = Validate("--types ToneLayer");
+  EXPECT_NE(record.output.find("ToneLayer (record)"), std::string::npos) << record.output;
+  EXPECT_NE(record.output.find("  frequency: float"), std::string::npos) << record.output;
+  ValidatorRun unknown = Validate("--types Lihgt");
+  EXPECT_EQ(unknown.status, 2);
+  EXPECT_NE(unknown.output.find("no type named \"Lihgt\" (did you mean \"Light\"?)"), std::string::npos) << unknown.output;
+}
+
+TEST_F(ValidateTest, AWrongTemplateOrAssetNameGetsTheNearestOne) {
+  const fs::path base = fs::temp_directory_path() / ("uc_validate_names_" + std::to_string(getpid()));
+  fs::remove_all(base);
+  fs::create_directories(base);
+  fs::copy(UC_CONTENT_DIR, base / "content", fs::copy_options::recursive);
+  std::ofstream(base / "content" / "templates" / "zz_probe.json")
+      << R"({"children": [{"template": "props/brazer"}], "components": [{"type": "MeshRenderer", "material": "ston"}]})";
+  ValidatorRun run = Validate("--content '" + (base / "content").string() + "'");
+  EXPECT_EQ(run.status, 1) << run.output;
+  EXPECT_NE(run.output.find("template \"props/brazer\" not found (looked for content/templates/props/brazer.json) "
+                            "(did you mean \"props/brazier\"?)"),
+            std::string::npos)
+      << run.output;
+  EXPECT_NE(run.output.find("(did you mean \"stone\"?)"), std::string::npos) << run.output;
+  fs::remove_all(base);
+}
+
+TEST_F(ValidateTest, SchemasRefuseUnknownFieldsAndCarryTheDeclaredRanges) {
+  const fs::path dir = fs::temp_directory_path() / ("uc_schema_" + std::to_string(getpid()));
+  fs::remove_all(dir);
+  ValidatorRun run = Validate("--schema '" + dir.string() + "'");
+  ASSERT_EQ(run.status, 0) << run.output;
+  auto load = [&](const char* name) {
+    std::ifstream in(dir / name);
+    return nlohmann::json::parse(in, nullptr, false);
+  };
+  for (const char* name : {"scene.schema.json", "template.schema.json", "asset.schema.json", "project.schema.json"}) {
+    EXPECT_FALSE(load(name).is_discarded()) << name;
+  }
+  const nlohmann::json scene = load("scene.schema.json");
+  EXPECT_EQ(scene["additionalProperties"], false);
+  const nlohmann::json* touchButton = nullptr;
+  for (const auto& choice : scene["$defs"]["component"]["oneOf"]) {
+    if (choice["properties"]["type"]["const"] == "TouchButton") touchButton = &choice;
+  }
+  ASSERT_NE(touchButton, nullptr);
+  EXPECT_EQ((*touchButton)["additionalProperties"], false) << "unknown fields are refused";
+  EXPECT_EQ((*touchButton)["properties"]["fadeTime"]["type"], "number");
+  EXPECT_EQ((*touchButton)["properties"]["fadeTime"]["minimum"], 0);
+  EXPECT_EQ((*touchButton)["properties"]["fadeTime"]["maximum"], 10);
+  EXPECT_FALSE((*touchButton)["properties"].contains("finger")) << "run-time state is no content field";
+  EXPECT_EQ(scene["$defs"]["object"]["additionalProperties"], false);
+  const nlohmann::json asset = load("asset.schema.json");
+  ASSERT_TRUE(asset.contains("oneOf"));
+  EXPECT_TRUE(asset["$defs"].contains("ToneLayer")) << "records the assets use are defined";
+  fs::remove_all(dir);
 }
 
 }  // namespace

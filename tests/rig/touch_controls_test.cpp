@@ -102,6 +102,12 @@ TEST_F(TouchControlsTest, EachControlFollowsItsOwnFinger) {
   EXPECT_FLOAT_EQ(rig().GetAxis("Mouse X"), 0.0f) << "the pad finger stayed still this frame";
 
   EXPECT_FALSE(rig::FingerDown(world, 4, {500, 450}, kScreen)) << "no control in the top left";
+
+  // A thumb landing on the very centre (dead zone 0) rests there rather than pointing nowhere.
+  ASSERT_TRUE(rig::FingerDown(world, 5, {100, 100}, kScreen));
+  world.RunFrame(kFrame);
+  EXPECT_EQ(stick->value(), Vector2(0, 0));
+  EXPECT_EQ(knob->anchoredPosition, Vector2(0, 0));
 }
 
 TEST_F(TouchControlsTest, DisabledOrCoveredControlsIgnoreFingersAndLetGoOfTheirs) {

@@ -1,0 +1,191 @@
+#include "app/input_script.h"
+
+#include <charconv>
+#include <cmath>
+#include <fstream>
+#include <iterator>
+#include <ostream>
+#include <system_error>
+
+#include "engine/core/world.h"
+#include "engine/ui/selectable.h"
+#include "engine/ui/ui_hit_test.h"
+#include "engine/ui/ui_rect.h"
+#include "rig/controls.h"
+
+namespace app {
+
+namespace {
+
+std::string Trim(std::string_view text) {
+  const size_t first = text.find_first_not_of(" \t\r");
+  if (first == std::string_view::npos) return "";
+  const size_t last = text.find_last_not_of(" \t\r");
+  return std::string(text.substr(first, last - first + 1));
+}
+
+// The first word of `text` and what follows it, trimmed.
+std::pair<std::string, std::string> FirstWord(const std::string& text) {
+  const size_t space = text.find_first_of(" \t");
+  if (space == std::string::npos) return {text, ""};
+  return {text.substr(0, space), Trim(text.substr(space))};
+}
+
+bool ParseFloat(const std::string& text, float& value) {
+  const char* end = text.data() + text.size();
+  auto [ptr, ec] = std::from_chars(text.data(), end, value);
+  return ec == std::errc() && ptr == end && std::isfinite(value);
+}
+
+// A name as scripts may write it: printable, not too long.
+std::string NameProblem(const std::string& name) {
+  if (name.empty()) return "a name is missing";
+  if (name.size() > InputScript::kMaxNameLength) {
+    return "the name is longer than " + std::to_string(InputScript::kMaxNameLength) + " characters";
+  }
+  for (char c : name) {
+    const auto u = static_cast<unsigned char>(c);
+    if (u < 0x20 || u == 0x7f) return "the name holds a control character";
+  }
+  return "";
+}
+
+// The object a click names: the path from a root object, or else the first object in lookup order
+// whose path ends with it.
+engine::GameObject* FindByPath(engine::World& world, const std::string& path) {
+  if (engine::GameObject* exact = world.Find(path)) return exact;
+  engine::GameObject* found = nullptr;
+  const std::string ending = "/" + path;
+  world.VisitObjects([&](engine::GameObject& o) {
+    if (!o.activeInHierarchy()) return true;
+    const std::string full = o.HierarchyPath();
+    if (full.size() > ending.size() && full.ends_with(ending)) found = &o;
+    return found == nullptr;
+  });
+  return found;
+}
+
+}  // namespace
+
+std::optional<InputScript> InputScript::Parse(const std::string& text, const std::string& file, std::string& error) {
+  InputScript script;
+  script.file_ = file;
+  auto refuse = [&](int line, const std::string& what) {
+    error = file + ":" + std::to_string(line) + ": " + what;
+    return std::nullopt;
+  };
+  uint64_t lastFrame = 0;
+  int lineNumber = 0;
+  size_t start = 0;
+  while (start < text.size()) {
+    size_t end = text.find('\n', start);
+    if (end == std::string::npos) end = text.size();
+    const std::string line = Trim(std::string_view(text).substr(start, end - start));
+    start = end + 1;
+    ++lineNumber;
+    if (line.empty() || line[0] == '#') continue;
+
+    auto [frameText, rest] = FirstWord(line);
+    InputEvent event;
+    event.line = lineNumber;
+    const char* frameEnd = frameText.data() + frameText.size();
+    auto [ptr, ec] = std::from_chars(frameText.data(), frameEnd, event.frame);
+    if (ec != std::errc() || ptr != frameEnd || event.frame == 0) {
+      return refuse(lineNumber, "expected a frame number from 1 up, got \"" + frameText.substr(0, 40) + "\"");
+    }
+    if (event.frame < lastFrame) {
+      return refuse(lineNumber, "frame " + std::to_string(event.frame) + " comes after frame " +
+                                    std::to_string(lastFrame) + ": frames never go back");
+    }
+    lastFrame = event.frame;
+
+    auto [verb, argument] = FirstWord(rest);
+    if (verb == "press" || verb == "release" || verb == "click") {
+      event.kind = verb == "press" ? InputEvent::Kind::Press
+                   : verb == "release" ? InputEvent::Kind::Release
+                                       : InputEvent::Kind::Click;
+      event.name = argument;
+    } else if (verb == "axis" || verb == "motion") {
+      event.kind = verb == "axis" ? InputEvent::Kind::Axis : InputEvent::Kind::Motion;
+      const size_t space = argument.find_last_of(" \t");
+      if (space == std::string::npos) return refuse(lineNumber, verb + " needs a name and a number");
+      event.name = Trim(argument.substr(0, space));
+      const std::string number = argument.substr(space + 1);
+      if (!ParseFloat(number, event.value)) {
+        return refuse(lineNumber, "expected a number at the end of the line, got \"" + number.substr(0, 40) + "\"");
+      }
+    } else if (verb.empty()) {
+      return refuse(lineNumber, "the frame has no event");
+    } else {
+      return refuse(lineNumber, "unknown event \"" + verb.substr(0, 40) +
+                                    "\" (expected press, release, axis, motion or click)");
+    }
+    if (std::string problem = NameProblem(event.name); !problem.empty()) return refuse(lineNumber, problem);
+    script.events_.push_back(std::move(event));
+  }
+  return script;
+}
+
+std::optional<InputScript> InputScript::Load(const std::filesystem::path& file, std::string& error) {
+  std::error_code ec;
+  if (!std::filesystem::exists(file, ec)) {
+    error = file.string() + ": no such file";
+    return std::nullopt;
+  }
+  if (!std::filesystem::is_regular_file(file, ec)) {
+    error = file.string() + ": not a regular file";
+    return std::nullopt;
+  }
+  const uintmax_t size = std::filesystem::file_size(file, ec);
+  if (ec || size > kMaxFileBytes) {
+    error = file.string() + ": an input script may hold at most " + std::to_string(kMaxFileBytes) + " bytes";
+    return std::nullopt;
+  }
+  std::ifstream in(file, std::ios::binary);
+  std::string text(static_cast<size_t>(size), '\0');
+  if (!in.read(text.data(), static_cast<std::streamsize>(size))) {
+    error = file.string() + ": cannot be read";
+    return std::nullopt;
+  }
+  if (text.find('\0') != std::string::npos) {
+    error = file.string() + ": not a text file";
+    return std::nullopt;
+  }
+  return Parse(text, file.string(), error);
+}
+
+void InputScript::GiveFrame(engine::World& world, uint64_t frame, engine::Vector2 screenSize, std::ostream& err) {
+  rig::Controls& rig = rig::Controls::Of(world);
+  for (; next_ < events_.size() && events_[next_].frame <= frame; ++next_) {
+    const InputEvent& e = events_[next_];
+    switch (e.kind) {
+      case InputEvent::Kind::Press: rig.PressButton(e.name); break;
+      case InputEvent::Kind::Release: rig.ReleaseButton(e.name); break;
+      case InputEvent::Kind::Axis: rig.SetAxis(e.name, e.value); break;
+      case InputEvent::Kind::Motion: rig.AddAxisMotion(e.name, e.value); break;
+      case InputEvent::Kind::Click: {
+        auto report = [&](const std::string& what) {
+          err << file_ << ":" << e.line << ": frame " << e.frame << ": click \"" << e.name << "\": " << what << "\n";
+        };
+        engine::GameObject* object = FindByPath(world, e.name);
+        const engine::UIRect* rect = object ? object->GetComponent<engine::UIRect>() : nullptr;
+        if (!object) {
+          report("no active object at that path");
+        } else if (!rect || !object->GetComponent<engine::Selectable>()) {
+          report("the object is not a button on a canvas");
+        } else {
+          // Through the engine's UI, as a player's click: a covered or disabled button stays unpressed.
+          const engine::Vector2 centre = rect->ComputeScreenRect(screenSize).center();
+          engine::Selectable* pressed = engine::UIClick(world, centre, screenSize);
+          if (pressed != object->GetComponent<engine::Selectable>()) {
+            report(pressed ? "another widget lies over it (\"" + pressed->gameObject().HierarchyPath() + "\")"
+                           : "the button is covered or not interactable");
+          }
+        }
+        break;
+      }
+    }
+  }
+}
+
+}  // namespace app

@@ -1,0 +1,67 @@
+#pragma once
+
+// A timed script of input: what a player's fingers would do, written one event a line and given
+// to the game at the start of the frame it names. With the seed it is the replay format.
+//
+//   # a comment; blank lines are skipped
+//   30 press Attack            the rig's button "Attack" goes down before frame 30
+//   31 release Attack
+//   60 axis Horizontal 1       the rig's axis "Horizontal" is set to 1 (a stick or a key)
+//   61 motion Mouse X 2.5      2.5 of look motion on "Mouse X" for that frame (a mouse, a swipe)
+//   90 click MainMenu/NEW GAME presses the UI button at that object path, as a click at its centre
+//
+// Frames count from 1, the first frame of the run, and never go back. Names run to the end of the
+// line (or to the number, for axis and motion), so they may hold spaces. A click's path starts at
+// a root object or at any object further down ("MainMenu/NEW GAME" finds "Canvas/MainMenu/NEW GAME").
+//
+// The script is outside input: the file is bounded in size, every line is checked, and a bad line
+// is refused with its line number and what is wrong.
+
+#include <cstdint>
+#include <filesystem>
+#include <iosfwd>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/math/math.h"
+
+namespace engine {
+class World;
+}
+
+namespace app {
+
+struct InputEvent {
+  enum class Kind { Press, Release, Axis, Motion, Click };
+  int line = 0;
+  uint64_t frame = 0;
+  Kind kind = Kind::Press;
+  std::string name;  // a button, an axis or an object path
+  float value = 0;   // axis and motion
+};
+
+class InputScript {
+public:
+  static constexpr uintmax_t kMaxFileBytes = 1 << 20;
+  static constexpr size_t kMaxNameLength = 256;
+
+  // Null, with one line saying what is wrong and where, when the script cannot be used.
+  static std::optional<InputScript> Parse(const std::string& text, const std::string& file, std::string& error);
+  static std::optional<InputScript> Load(const std::filesystem::path& file, std::string& error);
+
+  const std::vector<InputEvent>& events() const { return events_; }
+
+  // Gives the world every event of `frame` (call just before running that frame). A click that
+  // reaches no button is reported on `err` and the run goes on.
+  void GiveFrame(engine::World& world, uint64_t frame, engine::Vector2 screenSize, std::ostream& err);
+  // Events for frames after the last one run.
+  size_t eventsLeft() const { return events_.size() - next_; }
+
+private:
+  std::string file_;
+  std::vector<InputEvent> events_;
+  size_t next_ = 0;
+};
+
+}  // namespace app
