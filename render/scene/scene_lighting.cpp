@@ -20,12 +20,14 @@ void SceneLighting::Gather(engine::World& world, engine::Vector3 eye) {
       const float distance = light->lightType == engine::LightType::Directional
                                  ? -1.0f
                                  : engine::math::Distance(object.transform().position(), eye) - light->range;
-      candidates_.push_back({light, distance});
+      candidates_.push_back({light, distance, candidates_.size()});
     }
     return true;
   });
-  std::stable_sort(candidates_.begin(), candidates_.end(),
-                   [](const Candidate& a, const Candidate& b) { return a.distance < b.distance; });
+  // Ties keep scene order; std::sort with the order as a tie-break needs no scratch memory.
+  std::sort(candidates_.begin(), candidates_.end(), [](const Candidate& a, const Candidate& b) {
+    return a.distance != b.distance ? a.distance < b.distance : a.order < b.order;
+  });
 
   const float time = world.time().time();
   count_ = 0;

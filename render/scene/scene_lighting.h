@@ -39,6 +39,7 @@ private:
   struct Candidate {
     const engine::Light* light;
     float distance;
+    size_t order;
   };
   std::vector<Candidate> candidates_;
   engine::Vector4 positions_[kMaxLights];

@@ -61,9 +61,12 @@ void UiRenderer::Draw(engine::World& world, engine::Vector2 pointSize, int drawa
     }
     return true;
   });
-  std::stable_sort(canvases_.begin(), canvases_.end(), [](const engine::Canvas* a, const engine::Canvas* b) {
-    return a->sortingOrder < b->sortingOrder;
-  });
+  // Canvases of one order keep their scene order (sorted in place: no scratch memory per frame).
+  for (size_t i = 1; i < canvases_.size(); ++i) {
+    for (size_t j = i; j > 0 && canvases_[j - 1]->sortingOrder > canvases_[j]->sortingOrder; --j) {
+      std::swap(canvases_[j - 1], canvases_[j]);
+    }
+  }
   if (canvases_.empty() || pointSize.x <= 0 || pointSize.y <= 0) return;
 
   batch_->Begin(drawableWidth, drawableHeight, textures_.white());
