@@ -4,32 +4,30 @@
 #include <cmath>
 #include <cstdint>
 
-#include "engine/core/world.h"
+#include "engine/core/transform.h"
 #include "engine/render_data/light.h"
 
 namespace render {
 
-void SceneLighting::Gather(engine::World& world, engine::Vector3 eye) {
-  candidates_.clear();
-  world.VisitObjects([this, eye](engine::GameObject& object) {
-    if (!object.activeInHierarchy() || object.isMarkedForDestroy()) return true;
-    for (const auto& component : object.components()) {
-      auto* light = dynamic_cast<const engine::Light*>(component.get());
-      if (!light || !light->enabled() || light->intensity <= 0) continue;
-      // Directional lights sort first: they light everything.
-      const float distance = light->lightType == engine::LightType::Directional
-                                 ? -1.0f
-                                 : engine::math::Distance(object.transform().position(), eye) - light->range;
-      candidates_.push_back({light, distance, candidates_.size()});
-    }
-    return true;
-  });
+void SceneLighting::Clear() { candidates_.clear(); }
+
+void SceneLighting::Add(const engine::Light& light) {
+  if (!light.enabled() || light.intensity <= 0) return;
+  candidates_.push_back({&light, 0, candidates_.size()});
+}
+
+void SceneLighting::Select(engine::Vector3 eye, float time) {
+  for (Candidate& c : candidates_) {
+    // Directional lights sort first: they light everything.
+    c.distance = c.light->lightType == engine::LightType::Directional
+                     ? -1.0f
+                     : engine::math::Distance(c.light->transform().position(), eye) - c.light->range;
+  }
   // Ties keep scene order; std::sort with the order as a tie-break needs no scratch memory.
-  std::sort(candidates_.begin(), candidates_.end(), [](const Candidate& a, const Candidate& b) {
-    return a.distance != b.distance ? a.distance < b.distance : a.order < b.order;
+  std::sort(candidates_.begin(), candidates_.end(), [](const Candidate& x, const Candidate& y) {
+    return x.distance != y.distance ? x.distance < y.distance : x.order < y.order;
   });
 
-  const float time = world.time().time();
   count_ = 0;
   for (const Candidate& candidate : candidates_) {
     if (count_ == kMaxLights) break;

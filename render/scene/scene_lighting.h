@@ -11,7 +11,6 @@
 
 namespace engine {
 class Light;
-class World;
 }  // namespace engine
 
 namespace render {
@@ -20,8 +19,11 @@ class SceneLighting {
 public:
   static constexpr int kMaxLights = 8;
 
-  // Collects the enabled lights on active objects and picks the ones that reach this frame.
-  void Gather(engine::World& world, engine::Vector3 eye);
+  // The frame's lights are offered one by one (Add, for every light on an active object), then
+  // Select picks those that reach the frame as seen from `eye` at game time `time`.
+  void Clear();
+  void Add(const engine::Light& light);
+  void Select(engine::Vector3 eye, float time);
   // Brightness factor of a flickering light at `time` seconds: 1 + flicker × a smooth wave in
   // -1..1, so flicker 1 swings from dark to twice as bright.
   static float FlickerFactor(float flicker, float time, float phase);

@@ -9,10 +9,12 @@
 
 #include "engine/core/world.h"
 #include "engine/render_data/camera.h"
+#include "engine/render_data/light.h"
 #include "engine/render_data/material.h"
 #include "engine/render_data/mesh_filter.h"
 #include "engine/render_data/mesh_renderer.h"
 #include "engine/render_data/particle_system.h"
+#include "render/scene/active_objects.h"
 #include "render/scene/view.h"
 
 namespace render {
@@ -116,27 +118,36 @@ SceneRenderer::~SceneRenderer() {
   if (instanceBuffer_ != 0) glDeleteBuffers(1, &instanceBuffer_);
 }
 
+void SceneRenderer::AddRenderer(const engine::GameObject& object, const engine::MeshRenderer& renderer) {
+  const auto* filter = object.GetComponent<engine::MeshFilter>();
+  if (!filter) return;
+  const GpuMesh* mesh = meshes_.Get(filter->sharedMesh());
+  if (!mesh) return;
+  const engine::Material* material = renderer.material ? renderer.material.get() : &fallbackMaterial_;
+  const unsigned texture = textures_.Get(std::static_pointer_cast<engine::Texture>(material->texture.asset()));
+  items_.push_back({material, mesh, texture, material->color.a < 0.999f, object.transform().localToWorldMatrix()});
+}
+
 void SceneRenderer::Gather(engine::World& world) {
   items_.clear();
   particleSystems_.clear();
-  world.VisitObjects([this](engine::GameObject& object) {
-    if (!object.activeInHierarchy() || object.isMarkedForDestroy()) return true;
+  lighting_.Clear();
+  camera_ = nullptr;
+  // One walk over the scene finds everything a frame draws, in lookup order: the main camera is
+  // the first enabled camera on an active object tagged "MainCamera", as Camera::main finds it.
+  ForEachActiveObject(world, [this](const engine::GameObject& object) {
     for (const auto& component : object.components()) {
-      if (auto* system = dynamic_cast<const engine::ParticleSystem*>(component.get())) {
+      engine::Component* c = component.get();
+      if (auto* renderer = dynamic_cast<const engine::MeshRenderer*>(c)) {
+        if (renderer->enabled()) AddRenderer(object, *renderer);
+      } else if (auto* light = dynamic_cast<const engine::Light*>(c)) {
+        lighting_.Add(*light);
+      } else if (auto* system = dynamic_cast<const engine::ParticleSystem*>(c)) {
         if (system->enabled() && system->particleCount() > 0) particleSystems_.push_back(system);
-        continue;
+      } else if (auto* camera = dynamic_cast<engine::Camera*>(c)) {
+        if (!camera_ && camera->enabled() && object.CompareTag("MainCamera")) camera_ = camera;
       }
-      auto* renderer = dynamic_cast<const engine::MeshRenderer*>(component.get());
-      if (!renderer || !renderer->enabled()) continue;
-      const auto* filter = object.GetComponent<engine::MeshFilter>();
-      if (!filter) continue;
-      const GpuMesh* mesh = meshes_.Get(filter->sharedMesh());
-      if (!mesh) continue;
-      const engine::Material* material = renderer->material ? renderer->material.get() : &fallbackMaterial_;
-      const unsigned texture = textures_.Get(std::static_pointer_cast<engine::Texture>(material->texture.asset()));
-      items_.push_back({material, mesh, texture, material->color.a < 0.999f, object.transform().localToWorldMatrix()});
     }
-    return true;
   });
   // Opaque first, then see-through; within each, one run per material and mesh.
   std::sort(items_.begin(), items_.end(), [](const DrawItem& a, const DrawItem& b) {
@@ -153,7 +164,8 @@ void SceneRenderer::Draw(engine::World& world, int width, int height) {
     meshes_.Sweep();
   }
   glViewport(0, 0, width, height);
-  engine::Camera* camera = engine::Camera::main(world);
+  Gather(world);
+  engine::Camera* camera = camera_;
   if (!camera || width <= 0 || height <= 0) {
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -164,8 +176,7 @@ void SceneRenderer::Draw(engine::World& world, int width, int height) {
   glClearColor(sky.r, sky.g, sky.b, 1);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
-  Gather(world);
-  lighting_.Gather(world, view.eye);
+  lighting_.Select(view.eye, world.time().time());
 
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);

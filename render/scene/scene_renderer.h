@@ -19,6 +19,9 @@
 #include "render/scene/scene_lighting.h"
 
 namespace engine {
+class Camera;
+class GameObject;
+class MeshRenderer;
 class ParticleSystem;
 class World;
 }  // namespace engine
@@ -59,6 +62,7 @@ private:
   };
   explicit SceneRenderer(GpuTextureCache& textures) : textures_(textures) {}
   void Gather(engine::World& world);
+  void AddRenderer(const engine::GameObject& object, const engine::MeshRenderer& renderer);
   void UploadInstances();
   void DrawBatches(bool depthOnly);
 
@@ -72,6 +76,7 @@ private:
   std::vector<DrawItem> items_;
   std::vector<const engine::ParticleSystem*> particleSystems_;
   engine::Material fallbackMaterial_;
+  engine::Camera* camera_ = nullptr;  // this frame's main camera
   SceneLighting lighting_;
   std::vector<float> instanceData_;
   SceneFrameStats stats_;

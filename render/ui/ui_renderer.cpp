@@ -14,6 +14,7 @@
 #include "engine/ui/toggle.h"
 #include "engine/ui/ui_rect.h"
 #include "render/gl/gpu_texture_cache.h"
+#include "render/scene/active_objects.h"
 
 namespace render {
 
@@ -51,15 +52,13 @@ void UiRenderer::Draw(engine::World& world, engine::Vector2 pointSize, int drawa
   ++frame_;
   stats_ = {};
   canvases_.clear();
-  world.VisitObjects([this](engine::GameObject& object) {
-    if (!object.activeInHierarchy() || object.isMarkedForDestroy()) return true;
+  ForEachActiveObject(world, [this](const engine::GameObject& object) {
     const engine::Canvas* canvas = object.GetComponent<engine::Canvas>();
     // A canvas inside another draws as part of it.
     if (canvas && canvas->enabled() && !(object.transform().parent() &&
                                          object.transform().parent()->gameObject().GetComponentInParent<engine::Canvas>())) {
       canvases_.push_back(canvas);
     }
-    return true;
   });
   // Canvases of one order keep their scene order (sorted in place: no scratch memory per frame).
   for (size_t i = 1; i < canvases_.size(); ++i) {
