@@ -5,10 +5,6 @@
 
 #include <cstdlib>
 
-// Leak reports from the system's GL stack are not ours: only the D-Bus client that some of it
-// starts is excused. Mesa's own allocations stay reachable because its driver is pinned below.
-extern "C" const char* __lsan_default_suppressions() { return "leak:libdbus-1.so\n"; }
-
 namespace render::testing {
 
 namespace {
