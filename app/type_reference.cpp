@@ -11,6 +11,7 @@
 #include "engine/core/asset.h"
 #include "engine/core/type_registry.h"
 #include "engine/reflect/field_list.h"
+#include "framework/register_framework_types.h"
 #include "game/register_game_types.h"
 #include "rig/register_rig_types.h"
 #include "services/register_service_types.h"
@@ -107,6 +108,7 @@ TypeReference TypeReference::Collect() {
     void (*registerTypes)(engine::TypeRegistry&);
   };
   const Layer layers[] = {{"engine", &engine::RegisterEngineTypes},
+                          {"framework", &fw::RegisterFrameworkTypes},
                           {"rig", &rig::RegisterRigTypes},
                           {"services", &services::RegisterServiceTypes},
                           {"game", &game::RegisterGameTypes}};
@@ -267,6 +269,7 @@ std::string TypeTablesMarkdown(const TypeReference& types) {
   md << kTablesBegin << "\n";
   const std::pair<const char*, const char*> layers[] = {
       {"engine", "Engine components"},
+      {"framework", "First-person framework components"},
       {"rig", "Touch-control rig components"},
       {"services", "Service components"},
       {"game", "Game components"}};

@@ -4,6 +4,7 @@
 
 #include "engine/core/type_registry.h"
 #include "engine/reflect/field_list.h"
+#include "framework/register_framework_types.h"
 #include "game/register_game_types.h"
 
 namespace {
@@ -15,6 +16,7 @@ using namespace engine;
 TEST(RegisteredTypes, EveryFieldCanBeWrittenInContent) {
   TypeRegistry& registry = TypeRegistry::Global();
   RegisterEngineTypes(registry);
+  fw::RegisterFrameworkTypes(registry);
   game::RegisterGameTypes(registry);
   ASSERT_FALSE(registry.ComponentNames().empty());
 

@@ -6,6 +6,7 @@
 #include "engine/core/world.h"
 #include "engine/render_data/camera.h"
 #include "engine/render_data/particle_system.h"
+#include "framework/register_framework_types.h"
 #include "game/register_game_types.h"
 
 namespace {
@@ -15,6 +16,7 @@ using namespace engine;
 // The hub as it ships, loaded from the repository's content and played headless.
 TEST(SpawnRoomScene, LoadsFromContentAndRuns) {
   RegisterEngineTypes(TypeRegistry::Global());
+  fw::RegisterFrameworkTypes(TypeRegistry::Global());
   game::RegisterGameTypes(TypeRegistry::Global());
   std::vector<ContentError> errors;
   auto content = ContentLibrary::Open(UC_CONTENT_DIR, errors);
