@@ -108,6 +108,8 @@ std::unique_ptr<SceneRenderer> SceneRenderer::Create(GpuTextureCache& textures, 
   std::unique_ptr<SceneRenderer> renderer(new SceneRenderer(textures));
   if (!renderer->lit_.Build("lit", kLitVertex, kLitFragment, error)) return nullptr;
   if (!renderer->depth_.Build("depth", kLitVertex, kDepthFragment, error)) return nullptr;
+  renderer->colorUniform_ = renderer->lit_.Uniform("uColor");
+  renderer->emissionUniform_ = renderer->lit_.Uniform("uEmission");
   renderer->particles_ = ParticleRenderer::Create(error);
   if (!renderer->particles_) return nullptr;
   glGenBuffers(1, &renderer->instanceBuffer_);
@@ -256,8 +258,8 @@ void SceneRenderer::DrawBatches(bool depthOnly) {
     if (!depthOnly && item.material != boundMaterial) {
       boundMaterial = item.material;
       const engine::Color c = item.material->color, e = item.material->emission;
-      glUniform4f(lit_.Uniform("uColor"), c.r, c.g, c.b, c.a);
-      glUniform3f(lit_.Uniform("uEmission"), e.r, e.g, e.b);
+      glUniform4f(colorUniform_, c.r, c.g, c.b, c.a);
+      glUniform3f(emissionUniform_, e.r, e.g, e.b);
       glBindTexture(GL_TEXTURE_2D, item.texture);
     }
     glBindVertexArray(item.mesh->vao);
