@@ -9,8 +9,10 @@
 #include "engine/render_data/mesh_filter.h"
 #include "engine/render_data/mesh_renderer.h"
 #include "engine/render_data/particle_system.h"
+#include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
+#include "engine/ui/scroll_snap_list.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_rect.h"
 #include "offscreen_gl.h"
@@ -50,12 +52,26 @@ protected:
     return o;
   }
 
-  Picture Draw() {
+  Picture Draw(const PointerLook& pointer = {}) {
     OffscreenGl& gl = SharedGl();
     if (!gl.renderer) return {};
     const int w = gl.window->drawableWidth(), h = gl.window->drawableHeight();
-    gl.renderer->Draw(world, gl.window->pointSize(), w, h);
+    gl.renderer->Draw(world, gl.window->pointSize(), w, h, pointer);
     return ReadFramebuffer(w, h);
+  }
+  // A canvas laid out 1:1 on the 320 × 180 test window.
+  Transform& MakeCanvas() {
+    GameObject* canvasObject = world.CreateObject("Canvas");
+    canvasObject->AddComponent<engine::Canvas>()->referenceResolution = {320, 180};
+    canvasObject->AddComponent<UIRect>();
+    return canvasObject->transform();
+  }
+  GameObject* Widget(const char* name, Transform& parent, Vector2 centre, Vector2 size) {
+    GameObject* o = world.CreateObject(name, &parent);
+    auto* rect = o->AddComponent<UIRect>();
+    rect->anchoredPosition = centre;
+    rect->sizeDelta = size;
+    return o;
   }
 
   World world;
@@ -179,6 +195,45 @@ TEST_F(SceneTest, TheUiDrawsOverTheSceneAnchoredToTheScreen) {
   text->text.clear();
   const Picture blank = Draw();
   for (int x = 200; x < 320; x += 7) EXPECT_TRUE(Near(blank.At(x, 160), kSky)) << "no text, no letters";
+}
+
+TEST_F(SceneTest, AButtonLightsUnderThePointerDarkensWhenHeldAndFadesWhenItCannotBePressed) {
+  camera->backgroundColor = Color::Black();
+  Transform& canvas = MakeCanvas();
+  GameObject* plain = Widget("Plain", canvas, {-80, 0}, {100, 60});
+  auto* plainButton = plain->AddComponent<Button>();
+  GameObject* pictured = Widget("Pictured", canvas, {80, 0}, {100, 60});
+  pictured->AddComponent<Image>()->color = {0.5f, 0.5f, 0.5f, 1};
+  auto* picturedButton = pictured->AddComponent<Button>();
+  const auto brightness = [](Picture::Pixel p) { return p.r + p.g + p.b; };
+  // The middle of each button: the plain one's panel, the other's picture.
+  const int plainX = 80, picturedX = 240, y = 90;
+
+  const Picture rest = Draw();
+  const Picture hovered = Draw({plainButton, nullptr});
+  const Picture held = Draw({plainButton, plainButton});
+  EXPECT_GT(brightness(hovered.At(plainX, y)), brightness(rest.At(plainX, y)) + 20) << "under the pointer";
+  EXPECT_LT(brightness(held.At(plainX, y)), brightness(rest.At(plainX, y))) << "held down";
+  EXPECT_EQ(brightness(hovered.At(picturedX, y)), brightness(rest.At(picturedX, y))) << "only the hovered one lights";
+
+  EXPECT_TRUE(Near(rest.At(picturedX, y), {0.5f, 0.5f, 0.5f})) << "a button's picture in its own colour";
+  EXPECT_GT(brightness(Draw({picturedButton, nullptr}).At(picturedX, y)), brightness(rest.At(picturedX, y)) + 20)
+      << "the picture of a hovered button lights the same way";
+  picturedButton->SetInteractable(false);
+  EXPECT_LT(brightness(Draw().At(picturedX, y)), brightness(rest.At(picturedX, y)) / 2) << "faded: cannot be pressed";
+}
+
+TEST_F(SceneTest, APagedListShowsOnlyWhatLiesInsideIt) {
+  camera->backgroundColor = Color::Black();
+  Transform& canvas = MakeCanvas();
+  // A list 100 points wide in the middle, its second page 120 points to the right: off the list.
+  GameObject* list = Widget("Weapons", canvas, {0, 0}, {100, 60});
+  list->AddComponent<ScrollSnapList>();
+  Widget("Page0", list->transform(), {0, 0}, {100, 60})->AddComponent<Image>()->color = Color::Red();
+  Widget("Page1", list->transform(), {120, 0}, {100, 60})->AddComponent<Image>()->color = Color::Green();
+  const Picture picture = Draw();
+  EXPECT_TRUE(Near(picture.At(160, 90), Color::Red())) << "the page in view";
+  EXPECT_TRUE(Near(picture.At(280, 90), Color::Black())) << "the next page stays hidden outside the list";
 }
 
 }  // namespace
