@@ -28,7 +28,7 @@ bool PressPauseButton(engine::World& world) {
 InputDevices::InputDevices(Window& window, ControlSink& sink)
     : window_(window), sink_(sink), keyboardMouse_(sink), gamepad_(sink), fingers_(sink) {}
 
-bool InputDevices::window_mouseCaptured() const { return window_.mouseCaptured(); }
+bool InputDevices::mouseCaptured() const { return window_.mouseCaptured(); }
 
 void InputDevices::SetCapture(bool captured) {
   if (captured == window_.mouseCaptured()) return;

@@ -49,11 +49,11 @@ public:
   // One event, as Poll hands them on.
   bool Handle(engine::World& world, const SDL_Event& event);
 
-  PointerLook pointerLook() const { return window_mouseCaptured() ? PointerLook{} : pointer_.look(); }
+  PointerLook pointerLook() const { return mouseCaptured() ? PointerLook{} : pointer_.look(); }
   const Gamepad& gamepad() const { return gamepad_; }
 
 private:
-  bool window_mouseCaptured() const;
+  bool mouseCaptured() const;
   void HandleMouseButton(engine::World& world, const SDL_Event& event);
   void SetCapture(bool captured);
   void FocusLost(engine::World& world);
