@@ -11,8 +11,6 @@
 #include "engine/settings/data_directory.h"
 #include "engine/settings/settings_store.h"
 #include "game/register_game_types.h"
-#include "rig/register_rig_types.h"
-#include "services/register_service_types.h"
 
 namespace app {
 
@@ -22,8 +20,6 @@ StartedGame::~StartedGame() = default;
 
 std::optional<StartedGame> StartGame(const Options& options, std::ostream& err) {
   engine::RegisterEngineTypes(engine::TypeRegistry::Global());
-  rig::RegisterRigTypes(engine::TypeRegistry::Global());
-  services::RegisterServiceTypes(engine::TypeRegistry::Global());
   game::RegisterGameTypes(engine::TypeRegistry::Global());
 
   StartedGame game;

@@ -16,10 +16,7 @@
 #include "engine/core/world.h"
 #include "engine/settings/data_directory.h"
 #include "engine/settings/settings_store.h"
-#include "framework/register_framework_types.h"
 #include "game/register_game_types.h"
-#include "rig/register_rig_types.h"
-#include "services/register_service_types.h"
 
 namespace app {
 
@@ -62,9 +59,6 @@ bool SceneBuilds(engine::ContentLibrary& content, const std::string& scene, std:
 
 int RunHeadless(const Options& options, std::ostream& out, std::ostream& err) {
   engine::RegisterEngineTypes(engine::TypeRegistry::Global());
-  fw::RegisterFrameworkTypes(engine::TypeRegistry::Global());
-  rig::RegisterRigTypes(engine::TypeRegistry::Global());
-  services::RegisterServiceTypes(engine::TypeRegistry::Global());
   game::RegisterGameTypes(engine::TypeRegistry::Global());
 
   std::optional<InputScript> script;

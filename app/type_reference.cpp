@@ -107,6 +107,8 @@ TypeReference TypeReference::Collect() {
     const char* name;
     void (*registerTypes)(engine::TypeRegistry&);
   };
+  // Lower layers first: a layer above registers what it stands on too, and a type belongs to the
+  // first layer that names it.
   const Layer layers[] = {{"engine", &engine::RegisterEngineTypes},
                           {"framework", &fw::RegisterFrameworkTypes},
                           {"rig", &rig::RegisterRigTypes},

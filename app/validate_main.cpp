@@ -17,10 +17,7 @@
 #include "engine/content/content_library.h"
 #include "engine/content/suggestion.h"
 #include "engine/core/type_registry.h"
-#include "framework/register_framework_types.h"
 #include "game/register_game_types.h"
-#include "rig/register_rig_types.h"
-#include "services/register_service_types.h"
 
 namespace {
 
@@ -130,9 +127,6 @@ int main(int argc, char** argv) {
   }
 
   engine::RegisterEngineTypes(engine::TypeRegistry::Global());
-  fw::RegisterFrameworkTypes(engine::TypeRegistry::Global());
-  rig::RegisterRigTypes(engine::TypeRegistry::Global());
-  services::RegisterServiceTypes(engine::TypeRegistry::Global());
   game::RegisterGameTypes(engine::TypeRegistry::Global());
 
   if (const std::string* file = parsed->Value("--update-readme")) return UpdateReadme(app::TypeReference::Collect(), *file);

@@ -1,6 +1,7 @@
 #include "game/register_game_types.h"
 
 #include "engine/core/type_registry.h"
+#include "framework/register_framework_types.h"
 #include "game/ai/custom_obstacle.h"
 #include "game/ai/fly_obstacle.h"
 #include "game/effects/aspect_ratio_setter.h"
@@ -13,10 +14,43 @@
 #include "game/effects/random_scale.h"
 #include "game/effects/rotate.h"
 #include "game/effects/timed_pooler.h"
+#include "game/flow/game_manager.h"
+#include "game/flow/player_singleton.h"
+#include "game/flow/rune_description.h"
+#include "game/flow/touch_rig_singleton.h"
+#include "game/player/message_board.h"
+#include "game/player/my_fp_controler.h"
+#include "game/player/my_player_damage_handler.h"
+#include "game/player/other_ui.h"
+#include "game/player/progression_bar.h"
+#include "game/player/touch_input_bridge.h"
+#include "game/progression/weapon_icons.h"
+#include "game/progression/weapon_type_item_pair_dictionary.h"
+#include "rig/register_rig_types.h"
+#include "services/register_service_types.h"
 
 namespace game {
 
 void RegisterGameTypes(engine::TypeRegistry& registry) {
+  // The layers the game stands on, so one call registers all that content may name above the engine.
+  fw::RegisterFrameworkTypes(registry);
+  rig::RegisterRigTypes(registry);
+  services::RegisterServiceTypes(registry);
+  // Game flow
+  registry.AddComponent<GameManager>();
+  registry.AddComponent<PlayerSingleton>();
+  registry.AddComponent<TouchRigSingleton>();
+  registry.AddComponent<RuneDescription>();
+  // Player and HUD
+  registry.AddComponent<MyFpControler>();
+  registry.AddComponent<MyPlayerDamageHandler>();
+  registry.AddComponent<TouchInputBridge>();
+  registry.AddComponent<OtherUI>();
+  registry.AddComponent<MessageBoard>();
+  registry.AddComponent<ProgressionBar>();
+  // Weapons and shops
+  registry.AddAsset<WeaponIcons>();
+  registry.AddAsset<WeaponTypeItemPairDictionary>();
   // Enemy AI
   registry.AddComponent<CustomObstacle>();
   registry.AddComponent<FlyObstacle>();

@@ -75,13 +75,13 @@ GameObject* World::CloneIntoWorld(const GameObject& original, Transform* parent,
 void World::Destroy(GameObject& object) {
   if (object.destroyMarked_ || object.world_ != this) return;
   object.destroyMarked_ = true;
-  destroyQueue_.push_back(&object);
+  destroyQueue_.emplace_back(&object);
 }
 
 void World::Destroy(Component& component) {
   if (component.destroyMarked_ || dynamic_cast<Transform*>(&component)) return;
   component.destroyMarked_ = true;
-  componentDestroyQueue_.push_back(&component);
+  componentDestroyQueue_.emplace_back(&component);
 }
 
 void World::DontDestroyOnLoad(GameObject& object) {
@@ -312,17 +312,18 @@ void World::Quit() {
 // --- destruction -------------------------------------------------------------------------------
 
 void World::RemoveDestroyed() {
-  // OnDestroy may destroy more; keep going until nothing is left marked.
+  // OnDestroy may destroy more; keep going until nothing is left marked. The queues hold
+  // references: a scene load may already have removed what was queued.
   while (!destroyQueue_.empty() || !componentDestroyQueue_.empty()) {
-    std::vector<Component*> components = std::move(componentDestroyQueue_);
+    std::vector<Ref<Component>> components = std::move(componentDestroyQueue_);
     componentDestroyQueue_.clear();
-    for (Component* c : components) {
-      if (!c->gameObject_->destroyMarked_) DestroyComponentNow(*c);
+    for (const Ref<Component>& ref : components) {
+      Component* c = ref.get();
+      if (c && !c->gameObject_->destroyMarked_) DestroyComponentNow(*c);
     }
-    std::vector<GameObject*> objects = std::move(destroyQueue_);
+    std::vector<Ref<GameObject>> objects = std::move(destroyQueue_);
     destroyQueue_.clear();
-    std::vector<Ref<GameObject>> refs(objects.begin(), objects.end());
-    for (const Ref<GameObject>& ref : refs) {
+    for (const Ref<GameObject>& ref : objects) {
       if (GameObject* o = ref.get()) DestroyNow(*o);
     }
   }

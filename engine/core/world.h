@@ -208,8 +208,8 @@ private:
   Scene activeScene_;
   std::vector<Behaviour*> behaviours_;      // woken behaviours, in the order they woke
   std::vector<Behaviour*> pendingStarts_;
-  std::vector<GameObject*> destroyQueue_;
-  std::vector<Component*> componentDestroyQueue_;
+  std::vector<Ref<GameObject>> destroyQueue_;
+  std::vector<Ref<Component>> componentDestroyQueue_;
   std::optional<std::string> requestedScene_;
   std::vector<ContentError> lastLoadErrors_;
   int building_ = 0;

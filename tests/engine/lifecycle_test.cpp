@@ -44,6 +44,13 @@ public:
   void SetSpeed(float speed) { lastSpeed = speed; }
 };
 
+// Destroys its own object as soon as it wakes, as a second copy of a singleton does.
+class SelfDestroyer : public Behaviour {
+  UC_COMPONENT(SelfDestroyer, Behaviour)
+public:
+  void Awake() override { world()->Destroy(gameObject()); }
+};
+
 class LifecycleTest : public ::testing::Test {
 protected:
   void SetUp() override { Recorder::Log().clear(); }
@@ -151,6 +158,26 @@ TEST_F(LifecycleTest, KeptAliveObjectsSurviveASceneLoadAndOthersAreDestroyed) {
   EXPECT_FALSE(floor);
   EXPECT_NE(world.Find("Room"), nullptr);
   EXPECT_EQ(world.activeScene().name, "Two");
+}
+
+TEST_F(LifecycleTest, ASceneLoadRightAfterAnotherForgetsWhatTheFirstQueuedForDestruction) {
+  scenes.scenes["Copy"] = [](World& w) {
+    w.CreateObject("Copy")->AddComponent<SelfDestroyer>();
+    w.CreateObject("Part")->AddComponent<Recorder>();
+  };
+  scenes.scenes["Next"] = [](World& w) { w.CreateObject("Next")->AddComponent<Recorder>(); };
+  WorldOptions options;
+  options.scenes = &scenes;
+  World world(std::move(options));
+  ASSERT_TRUE(world.LoadSceneNow("Copy"));
+  GameObject* part = world.Find("Part");
+  ASSERT_NE(part, nullptr);
+  world.Destroy(*part->GetComponent<Recorder>());
+  // No frame ran: the queued object and component are gone with the scene before the queue is read.
+  ASSERT_TRUE(world.LoadSceneNow("Next"));
+  world.RunFrame(kFrame60);
+  EXPECT_EQ(world.Find("Copy"), nullptr);
+  EXPECT_NE(world.Find("Next"), nullptr);
 }
 
 TEST_F(LifecycleTest, SendMessageCallsOperationsByName) {

@@ -6,7 +6,7 @@
 #include "engine/core/world.h"
 #include "engine/render_data/camera.h"
 #include "engine/render_data/particle_system.h"
-#include "framework/register_framework_types.h"
+#include "game/flow/game_manager.h"
 #include "game/register_game_types.h"
 
 namespace {
@@ -16,7 +16,6 @@ using namespace engine;
 // The hub as it ships, loaded from the repository's content and played headless.
 TEST(SpawnRoomScene, LoadsFromContentAndRuns) {
   RegisterEngineTypes(TypeRegistry::Global());
-  fw::RegisterFrameworkTypes(TypeRegistry::Global());
   game::RegisterGameTypes(TypeRegistry::Global());
   std::vector<ContentError> errors;
   auto content = ContentLibrary::Open(UC_CONTENT_DIR, errors);
@@ -34,12 +33,14 @@ TEST(SpawnRoomScene, LoadsFromContentAndRuns) {
   GameObject* crate = world.Find("Crate");
   ASSERT_NE(crate, nullptr);
   EXPECT_NEAR(crate->transform().position().y, 0.5f, 0.05f) << "the crate has fallen onto the floor";
-  EXPECT_TRUE(world.Find("Music")->GetComponent<AudioSource>()->isPlaying());
+  ASSERT_NE(game::GameManager::instance(), nullptr);
+  EXPECT_TRUE(game::GameManager::instance()->music->isPlaying()) << "the ambient track plays in the hub";
   EXPECT_GT(world.Find("Flame")->GetComponent<ParticleSystem>()->particleCount(), 0);
   Camera* camera = Camera::main(world);
   ASSERT_NE(camera, nullptr);
-  EXPECT_EQ(camera->gameObject().name(), "MainCamera");
-  EXPECT_EQ(world.FindWithTag("Player")->name(), "Player");
+  EXPECT_EQ(camera->gameObject().name(), "MainMenuCamera") << "the main menu looks at the hall";
+  EXPECT_NE(world.Find("MainMenu"), nullptr);
+  EXPECT_EQ(world.FindWithTag("Player"), nullptr) << "the player waits hidden behind the menu";
 }
 
 }  // namespace

@@ -1,0 +1,27 @@
+#include "game/player/my_player_damage_handler.h"
+
+#include "game/flow/game_manager.h"
+
+namespace game {
+
+void MyPlayerDamageHandler::Prepare() {
+  PlayerDamageHandler::Prepare();
+  GameManager* manager = GameManager::instance();
+  if (!manager || !CompareTag("Player")) return;
+  maxArmor += 5.0f * static_cast<float>(manager->SkillLevel(Skills::Armor));
+  maxHealth += 5.0f * static_cast<float>(manager->SkillLevel(Skills::Health));
+  armor = manager->previousArmor > 0 ? manager->previousArmor : maxArmor;
+  currentHealth = manager->previousHealth > 0 ? manager->previousHealth : maxHealth;
+}
+
+void MyPlayerDamageHandler::Damage(float damage) { PlayerDamageHandler::Damage(damage); }
+
+void MyPlayerDamageHandler::Die() {
+  PlayerDamageHandler::Die();
+  if (GameManager* manager = GameManager::instance()) {
+    manager->skipMainMenu = true;
+    manager->PlayerDied();
+  }
+}
+
+}  // namespace game

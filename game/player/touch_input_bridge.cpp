@@ -1,0 +1,127 @@
+#include "game/player/touch_input_bridge.h"
+
+#include "engine/core/world.h"
+#include "engine/physics/physics.h"
+#include "engine/render_data/camera.h"
+#include "framework/player/activity.h"
+#include "framework/player/local_player.h"
+#include "game/flow/game_manager.h"
+#include "rig/controls.h"
+
+namespace game {
+
+namespace {
+constexpr float kAimRayLength = 100;
+}
+
+void TouchInputBridge::Fields(engine::FieldVisitor& v) {
+  PlayerInput::Fields(v);
+  v.State("shouldFire", shouldFire_);
+  v.State("thingsToFire", thingsToFire_);
+}
+
+rig::Controls* TouchInputBridge::rig() const { return world() ? &rig::Controls::Of(*world()) : nullptr; }
+
+void TouchInputBridge::Start() {
+  const int enemy = world()->project().NameToLayer("Enemy");
+  thingsToFire_.value = enemy >= 0 ? 1 << enemy : 0;
+  PlayerInput::Start();
+  mouseCursorBlocksMouseLook = false;
+  SyncControlVisibility(true);
+}
+
+void TouchInputBridge::Update() {
+  SyncControlVisibility(false);
+  PlayerInput::Update();
+  const bool grenadeWeapon = HoldsGrenadeWeapon();
+  GameManager* manager = GameManager::instance();
+  if (manager && manager->isChangingWeaponOutOfAmmo) return;
+  ShowFireButtonWhenNeeded(grenadeWeapon);
+  CastAimRay(grenadeWeapon);
+}
+
+bool TouchInputBridge::HoldsGrenadeWeapon() const {
+  fw::LocalPlayer* local = player();
+  if (!local) return false;
+  const std::string weapon = local->currentWeaponName();
+  return weapon == "GrenadeLauncher" || weapon == "GrenadeThrower";
+}
+
+void TouchInputBridge::ShowFireButtonWhenNeeded(bool grenadeWeapon) {
+  GameManager* manager = GameManager::instance();
+  if (!manager || !manager->fireButton) return;
+  engine::GameObject& button = *manager->fireButton;
+  const bool wanted = grenadeWeapon || !manager->autoFireEnabled;
+  if (wanted && !button.activeSelf()) button.SetActive(true);
+  if (!wanted && button.activeSelf()) button.SetActive(false);
+}
+
+void TouchInputBridge::CastAimRay(bool grenadeWeapon) {
+  GameManager* manager = GameManager::instance();
+  const bool autoFire = manager && manager->autoFireEnabled && !grenadeWeapon;
+  engine::Camera* camera = engine::Camera::main(*world());
+  bool hit = false;
+  if (camera) {
+    engine::Transform& eye = camera->transform();
+    hit = engine::Physics::Raycast(*world(), eye.position(), eye.forward(), kAimRayLength, thingsToFire_.value);
+  }
+  engine::Image* crosshair = manager ? manager->crosshair.get() : nullptr;
+  if (hit) {
+    if (crosshair) crosshair->SetColor(engine::Color(1, 0, 0, 1));
+    if (autoFire) shouldFire_ = true;
+  } else {
+    if (autoFire && player()) player()->attack.TryStop(true);
+    if (crosshair) crosshair->SetColor(engine::Color(1, 1, 1, 1));
+  }
+}
+
+void TouchInputBridge::SyncControlVisibility(bool skipAnimation) {
+  rig::Controls* controls = rig();
+  fw::LocalPlayer* local = player();
+  if (!controls || !local) return;
+  const bool notClimbing = !local->climb.active();
+  const bool armed = local->currentWeaponIndex() > 0;
+  const bool hasAmmoSlot = local->currentWeaponMaxAmmoCount() > 0;
+  controls->SetSwitch("Gameplay", allowGameplayInput && !local->paused());
+  controls->SetSwitch("Zoom", armed && hasAmmoSlot && notClimbing);
+  controls->SetSwitch("Reload", armed && hasAmmoSlot && notClimbing);
+  controls->SetSwitch("Interact", local->canInteract());
+  controls->SetSwitch("Run", notClimbing);
+  controls->SetSwitch("Attack", armed);
+  controls->SetSwitch("WeaponSelect", true);
+  controls->ApplySwitches(skipAnimation);
+}
+
+// --- queries, answered by the rig ---------------------------------------------------------------
+
+bool TouchInputBridge::GetButton(std::string_view name) const { return rig() && rig()->GetButton(name); }
+bool TouchInputBridge::GetButtonDown(std::string_view name) const { return rig() && rig()->GetButtonDown(name); }
+bool TouchInputBridge::GetButtonUp(std::string_view name) const { return rig() && rig()->GetButtonUp(name); }
+float TouchInputBridge::GetAxisRaw(std::string_view name) const { return rig() ? rig()->GetAxis(name) : 0.0f; }
+
+// --- the steps of the input pass ------------------------------------------------------------------
+
+void TouchInputBridge::UpdateCursorLock() {
+  // The cursor is never locked: the touch rig needs it free.
+  if (mouseCursorLocked) mouseCursorLocked = false;
+}
+
+void TouchInputBridge::InputAttack() {
+  GameManager* manager = GameManager::instance();
+  fw::LocalPlayer* local = player();
+  if (!local || (manager && manager->isChangingWeaponOutOfAmmo)) return;
+  if (GetButton("Attack") || shouldFire_) {
+    shouldFire_ = false;
+    if (local->currentWeaponAmmoCount() != 0) {
+      local->attack.TryStart(true);
+      return;
+    }
+    if (manager) {
+      manager->ChangeWeaponOutOfAmmo();
+      manager->PostMessage("OUT OF AMMO");
+    }
+  }
+  local->attack.TryStop(true);
+}
+
+}  // namespace game

@@ -1,0 +1,165 @@
+// The game as a player meets it, on the real content: a fresh install reaches the hub's menu, New
+// Game leads to the first floor armed, firing spends rounds, and the stored progress shows on the
+// next launch. Each run is the real program, read back through its state dump.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <regex>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/settings/settings_store.h"
+#include "run_process.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+using testing_support::ProcessResult;
+using testing_support::RunProcess;
+
+const std::string kGame = UC_BINARY_DIR "/app/undercroft";
+
+// Starting a new game from the hub's menu, then holding the fire button for a second.
+const char* const kNewGameAndFire =
+    "10 click MainMenu/NEW GAME\n"
+    "60 press Attack\n"
+    "120 release Attack\n";
+
+class HubAndFloorRunTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    dir = fs::temp_directory_path() /
+          ("uc-hub-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    fs::remove_all(dir);
+    fs::create_directories(dir / "data");
+  }
+  void TearDown() override { fs::remove_all(dir); }
+
+  ProcessResult Run(int frames, const std::string& script = "", const std::string& dumpName = "dump.json") {
+    std::vector<std::string> args = {"--headless", "--seed", "5", "--frames", std::to_string(frames),
+                                     "--data-dir", (dir / "data").string(), "--dump-state",
+                                     (dir / dumpName).string()};
+    if (!script.empty()) {
+      std::ofstream(dir / "inputs.txt") << script;
+      args.insert(args.end(), {"--inputs", (dir / "inputs.txt").string()});
+    }
+    ProcessResult run = RunProcess(kGame, args, {"DISPLAY=", "WAYLAND_DISPLAY="});
+    std::ifstream in(dir / dumpName);
+    dump = json::parse(in, nullptr, false);
+    return run;
+  }
+  // The first object of that name anywhere in the dump, depth first.
+  const json* Object(const std::string& name) const { return Find(dump["objects"], name); }
+  bool Active(const std::string& name) const {
+    const json* o = Object(name);
+    return o && (*o)["active"].get<bool>();
+  }
+  const json* Component(const std::string& object, const std::string& type) const {
+    const json* o = Object(object);
+    if (!o) return nullptr;
+    for (const json& c : (*o)["components"]) {
+      if (c["type"] == type) return &c;
+    }
+    return nullptr;
+  }
+  static const json* Find(const json& objects, const std::string& name) {
+    for (const json& o : objects) {
+      if (o["name"] == name) return &o;
+      if (const json* below = Find(o["children"], name)) return below;
+    }
+    return nullptr;
+  }
+  static std::string Hash(const ProcessResult& run) {
+    std::smatch match;
+    return std::regex_search(run.out, match, std::regex("state hash: ([0-9a-f]{16})")) ? match[1].str() : "";
+  }
+
+  fs::path dir;
+  json dump;
+};
+
+TEST_F(HubAndFloorRunTest, AFreshInstallShowsTheMenuWithoutContinueAndHidesThePlayer) {
+  ProcessResult run = Run(30);
+  ASSERT_EQ(run.exitCode, 0) << run.output;
+  ASSERT_FALSE(dump.is_discarded()) << run.output;
+  EXPECT_EQ(dump["scene"], "SpawnRoom");
+  EXPECT_TRUE(Active("MainMenu"));
+  EXPECT_TRUE(Active("NEW GAME"));
+  ASSERT_NE(Object("CONTINUE"), nullptr);
+  EXPECT_FALSE(Active("CONTINUE")) << "no game was ever started";
+  EXPECT_FALSE(Active("Player"));
+  EXPECT_FALSE(Active("TouchRig"));
+}
+
+TEST_F(HubAndFloorRunTest, NewGameArmsThePlayerOnTheFloorAndFiringSpendsRounds) {
+  ProcessResult run = Run(200, kNewGameAndFire);
+  ASSERT_EQ(run.exitCode, 0) << run.output;
+  EXPECT_EQ(dump["scene"], "Floor");
+  EXPECT_TRUE(Active("Player"));
+  EXPECT_TRUE(Active("TouchRig"));
+  const json* weapons = Component("Player", "WeaponHandler");
+  ASSERT_NE(weapons, nullptr);
+  EXPECT_EQ((*weapons)["currentWeaponIndex"], 3) << "the last filled slot of a new game's loadout: Shotgun01";
+  const json* inventory = Component("Player", "Inventory");
+  ASSERT_NE(inventory, nullptr);
+  std::map<std::string, int> loaded;
+  for (const json& item : (*inventory)["items"]) loaded[item["itemType"]] = item["count"];
+  EXPECT_EQ(loaded.size(), 3u) << "armed from the new game's loadout: LaserPistol, Pistol, Shotgun01";
+  EXPECT_EQ(loaded["Pistol"], 12);
+  EXPECT_LT(loaded["Shotgun01"], 8) << "a second of holding fire spends shotgun shells";
+  EXPECT_GE(loaded["Shotgun01"], 6);
+}
+
+TEST_F(HubAndFloorRunTest, TheNextLaunchOffersContinue) {
+  ASSERT_EQ(Run(60, "10 click MainMenu/NEW GAME\n").exitCode, 0);
+  ProcessResult second = Run(30, "", "second.json");
+  ASSERT_EQ(second.exitCode, 0) << second.output;
+  EXPECT_EQ(dump["scene"], "SpawnRoom");
+  EXPECT_TRUE(Active("CONTINUE")) << "a floor was entered once, so the stored progress is offered";
+}
+
+TEST_F(HubAndFloorRunTest, StoredSettingsOutOfEveryRangeStillReachTheHub) {
+  {
+    auto stored = engine::SettingsStore::Open(dir / "data" / "settings.db");
+    stored->SetInt("GameLaunchedFirstTime", 1);
+    stored->SetInt("Difficulty", 77);
+    stored->SetInt("GamePlayTutorialPhase", -4);
+    stored->SetInt("Weapon0", 2147483647);
+    stored->SetInt("Weapon4", -9);
+    stored->SetString("Weapon2", "shotgun");
+    stored->SetInt("Speed", 2147483647);
+    stored->SetInt("Health", -2147483647);
+    stored->SetInt("TotalOrbsGathered", -50);
+    stored->SetFloat("Sensitivity", 3e38f);
+    stored->SetFloat("Volume", -8);
+    stored->SetString("SoundOn", "yes");
+    ASSERT_TRUE(stored->Commit());
+  }
+  // Continue the stored game: the spawn room arms the player from that loadout, with that speed,
+  // and the player walks, turns and fires there, where every one of these values is read.
+  ProcessResult run = Run(320,
+                          "10 click MainMenu/CONTINUE\n"
+                          "200 axis Vertical 1\n"
+                          "200 motion Mouse X 3\n"
+                          "220 press Attack\n"
+                          "260 release Attack\n");
+  EXPECT_EQ(run.exitCode, 0) << run.output;
+  EXPECT_EQ(run.err.find("runtime error"), std::string::npos) << run.err;
+  EXPECT_EQ(dump["scene"], "SpawnRoom");
+  EXPECT_TRUE(Active("Player")) << "the spawn-room routine shows the player";
+}
+
+TEST_F(HubAndFloorRunTest, TheSameSeedAndScriptGiveTheSameState) {
+  ProcessResult first = Run(200, kNewGameAndFire);
+  fs::remove_all(dir / "data");
+  fs::create_directories(dir / "data");
+  ProcessResult second = Run(200, kNewGameAndFire);
+  ASSERT_EQ(first.exitCode, 0) << first.output;
+  ASSERT_FALSE(Hash(first).empty()) << first.out;
+  EXPECT_EQ(Hash(first), Hash(second));
+}
+
+}  // namespace
