@@ -14,6 +14,7 @@
 #include "engine/render_data/mesh_filter.h"
 #include "engine/render_data/mesh_renderer.h"
 #include "engine/render_data/particle_system.h"
+#include "framework/weapons/weapon.h"
 #include "render/scene/active_objects.h"
 #include "render/scene/view.h"
 
@@ -127,7 +128,10 @@ void SceneRenderer::AddRenderer(const engine::GameObject& object, const engine::
   if (!mesh) return;
   const engine::Material* material = renderer.material ? renderer.material.get() : &fallbackMaterial_;
   const unsigned texture = textures_.Get(std::static_pointer_cast<engine::Texture>(material->texture.asset()));
-  items_.push_back({material, mesh, texture, material->color.a < 0.999f, object.transform().localToWorldMatrix()});
+  // The weapon in hand is drawn over the world, so it never sinks into a wall the player hugs.
+  const bool viewModel = object.GetComponentInParent<fw::Weapon>() != nullptr;
+  items_.push_back(
+      {material, mesh, texture, material->color.a < 0.999f, viewModel, object.transform().localToWorldMatrix()});
 }
 
 void SceneRenderer::Gather(engine::World& world) {
@@ -153,6 +157,7 @@ void SceneRenderer::Gather(engine::World& world) {
   });
   // Opaque first, then see-through; within each, one run per material and mesh.
   std::sort(items_.begin(), items_.end(), [](const DrawItem& a, const DrawItem& b) {
+    if (a.viewModel != b.viewModel) return !a.viewModel;
     if (a.transparent != b.transparent) return !a.transparent;
     if (a.material != b.material) return a.material < b.material;
     return a.mesh < b.mesh;
@@ -192,8 +197,13 @@ void SceneRenderer::Draw(engine::World& world, int width, int height) {
   depth_.Use();
   glUniformMatrix4fv(depth_.Uniform("uViewProjection"), 1, GL_FALSE, glm::value_ptr(view.viewProjection));
   glUniform1f(depth_.Uniform("uTextureMetres"), kTextureMetres);
+  // The world first: [0, worldEnd) in the sorted list, its opaque part [0, opaqueEnd).
+  const auto firstView = std::find_if(items_.begin(), items_.end(), [](const DrawItem& i) { return i.viewModel; });
+  const size_t worldEnd = static_cast<size_t>(firstView - items_.begin());
+  const size_t opaqueEnd = static_cast<size_t>(
+      std::find_if(items_.begin(), firstView, [](const DrawItem& i) { return i.transparent; }) - items_.begin());
   glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
-  DrawBatches(/*depthOnly=*/true);
+  DrawBatches(0, opaqueEnd, Pass::Depth);
   glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
   glDepthMask(GL_FALSE);
 
@@ -210,13 +220,24 @@ void SceneRenderer::Draw(engine::World& world, int width, int height) {
   glUniform4fv(lit_.Uniform("uLightSpot"), lighting_.count(), glm::value_ptr(lighting_.spots()[0]));
   glUniform1i(lit_.Uniform("uTexture"), 0);
   glActiveTexture(GL_TEXTURE0);
-  DrawBatches(/*depthOnly=*/false);
+  DrawBatches(0, worldEnd, Pass::LitOverDepth);
   glDepthMask(GL_TRUE);
+  glDisable(GL_BLEND);
   stats_.lights = lighting_.count();
 
   glDisable(GL_CULL_FACE);
   stats_.particles = particles_->Draw(particleSystems_, view, sky, camera->fogDensity);
   if (stats_.particles > 0) ++stats_.drawCalls;
+
+  if (worldEnd < items_.size()) {
+    // The view model on a depth of its own, lit like the world around it.
+    glClear(GL_DEPTH_BUFFER_BIT);
+    glEnable(GL_CULL_FACE);
+    lit_.Use();
+    DrawBatches(worldEnd, items_.size(), Pass::Lit);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_BLEND);
+  }
   glDisable(GL_DEPTH_TEST);
   glDepthMask(GL_TRUE);
   glDisable(GL_BLEND);
@@ -237,16 +258,17 @@ void SceneRenderer::UploadInstances() {
   if (bytes > 0) glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), instanceData_.data());
 }
 
-void SceneRenderer::DrawBatches(bool depthOnly) {
+void SceneRenderer::DrawBatches(size_t begin, size_t end, Pass pass) {
+  const bool depthOnly = pass == Pass::Depth;
   const engine::Material* boundMaterial = nullptr;
   bool blending = false;
-  for (size_t first = 0; first < items_.size();) {
+  glDepthMask(pass == Pass::LitOverDepth ? GL_FALSE : GL_TRUE);
+  for (size_t first = begin; first < end;) {
     size_t last = first + 1;
-    while (last < items_.size() && items_[last].material == items_[first].material && items_[last].mesh == items_[first].mesh) {
+    while (last < end && items_[last].material == items_[first].material && items_[last].mesh == items_[first].mesh) {
       ++last;
     }
     const DrawItem& item = items_[first];
-    if (depthOnly && item.transparent) break;  // see-through surfaces sort last and hide nothing
     if (item.transparent != blending) {
       blending = item.transparent;
       if (blending) {

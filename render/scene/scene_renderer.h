@@ -58,13 +58,20 @@ private:
     const GpuMesh* mesh;
     unsigned texture;
     bool transparent;
+    bool viewModel;  // part of the weapon in hand
     engine::Matrix4 model;
   };
   explicit SceneRenderer(GpuTextureCache& textures) : textures_(textures) {}
   void Gather(engine::World& world);
   void AddRenderer(const engine::GameObject& object, const engine::MeshRenderer& renderer);
   void UploadInstances();
-  void DrawBatches(bool depthOnly);
+  enum class Pass {
+    Depth,         // depth only, for the lit pass to follow
+    LitOverDepth,  // lit, over the depth the depth pass wrote
+    Lit,           // lit, writing depth as it goes
+  };
+  // Draws items [begin, end) of the sorted list, one instanced call per run of material and mesh.
+  void DrawBatches(size_t begin, size_t end, Pass pass);
 
   ShaderProgram lit_;
   ShaderProgram depth_;

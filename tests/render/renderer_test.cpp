@@ -10,6 +10,7 @@
 #include "engine/render_data/mesh_renderer.h"
 #include "engine/render_data/particle_system.h"
 #include "engine/ui/button.h"
+#include "framework/weapons/weapon.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
 #include "engine/ui/scroll_snap_list.h"
@@ -101,6 +102,17 @@ TEST_F(SceneTest, ARedCubeAheadIsRedAtTheCentreOverAFloorUnderTheSky) {
   const auto floor = picture.At(picture.width / 2, 4);
   EXPECT_TRUE(Near(floor, {0.5f * 1.3f, 0.5f * 1.3f, 0.5f * 1.3f}, 4))
       << "the floor seen from above faces the camera (front faces run clockwise) and gets sun and ambient";
+}
+
+TEST_F(SceneTest, TheWeaponInHandIsDrawnOverAWallItReachesInto) {
+  Solid("Wall", "box", {0, 1.6f, 0.5f}, Color::Red(), {4, 4, 0.2f});
+  GameObject* weapon = world.CreateObject("Pistol", &camera->transform());
+  weapon->AddComponent<fw::Weapon>()->SetEnabled(false);  // only its place in the hierarchy matters here
+  GameObject* model = Solid("Model", "box", {0, 1.6f, 0.8f}, Color::Green(), {0.2f, 0.2f, 0.3f});
+  model->transform().SetParent(&weapon->transform());
+  const auto centre = Draw().At(160, 90);
+  EXPECT_GT(centre.g, 60) << "the barrel pokes through the wall in front of the player, yet shows";
+  EXPECT_LT(centre.r, 5);
 }
 
 TEST_F(SceneTest, FogFadesFarSurfacesIntoTheBackground) {
