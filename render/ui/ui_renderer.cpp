@@ -13,6 +13,8 @@
 #include "engine/ui/text.h"
 #include "engine/ui/toggle.h"
 #include "engine/ui/ui_rect.h"
+#include "framework/player/pain_display.h"
+#include "framework/player/simple_crosshair.h"
 #include "render/gl/gpu_texture_cache.h"
 #include "render/scene/active_objects.h"
 
@@ -52,7 +54,15 @@ void UiRenderer::Draw(engine::World& world, engine::Vector2 pointSize, int drawa
   ++frame_;
   stats_ = {};
   canvases_.clear();
+  crosshairs_.clear();
+  painFlashes_.clear();
   ForEachActiveObject(world, [this](const engine::GameObject& object) {
+    if (const auto* crosshair = object.GetComponent<fw::SimpleCrosshair>(); crosshair && crosshair->visible()) {
+      crosshairs_.push_back(crosshair);
+    }
+    if (const auto* pain = object.GetComponent<fw::PainDisplay>(); pain && pain->isActiveAndEnabled() && pain->showing()) {
+      painFlashes_.push_back(pain);
+    }
     const engine::Canvas* canvas = object.GetComponent<engine::Canvas>();
     // A canvas inside another draws as part of it.
     if (canvas && canvas->enabled() && !(object.transform().parent() &&
@@ -66,9 +76,12 @@ void UiRenderer::Draw(engine::World& world, engine::Vector2 pointSize, int drawa
       std::swap(canvases_[j - 1], canvases_[j]);
     }
   }
-  if (canvases_.empty() || pointSize.x <= 0 || pointSize.y <= 0) return;
+  if ((canvases_.empty() && crosshairs_.empty() && painFlashes_.empty()) || pointSize.x <= 0 || pointSize.y <= 0) {
+    return;
+  }
 
   batch_->Begin(drawableWidth, drawableHeight, textures_.white());
+  DrawViewOverlays(drawableWidth, drawableHeight);
   for (const engine::Canvas* canvas : canvases_) {
     Pass pass{pointSize, static_cast<float>(drawableWidth) / pointSize.x, canvas->ScaleFactor(pointSize), &pointer};
     DrawObject(canvas->gameObject(), pass);
@@ -80,6 +93,27 @@ void UiRenderer::Draw(engine::World& world, engine::Vector2 pointSize, int drawa
   // Forget the texts of widgets that are gone.
   if (frame_ % 120 == 0) {
     std::erase_if(texts_, [this](const auto& entry) { return entry.second.seen + 120 < frame_; });
+  }
+}
+
+void UiRenderer::DrawViewOverlays(int width, int height) {
+  const PixelRect screen{0, 0, static_cast<float>(width), static_cast<float>(height)};
+  for (const fw::PainDisplay* pain : painFlashes_) {
+    const unsigned texture = textures_.Get(std::static_pointer_cast<engine::Texture>(pain->texture.asset()));
+    batch_->Quad(screen, {1, 1, 1, std::clamp(pain->flash(), 0.0f, 1.0f)}, texture);
+  }
+  // The reticle: four short strokes around a gap, each edged in black so it reads on any wall.
+  const float unit = std::max(1.0f, static_cast<float>(height) / 720.0f);
+  const float cx = std::round(static_cast<float>(width) * 0.5f), cy = std::round(static_cast<float>(height) * 0.5f);
+  const float gap = 6 * unit, length = 9 * unit, half = std::max(1.0f, std::round(unit));
+  for (const fw::SimpleCrosshair* crosshair : crosshairs_) {
+    const unsigned texture = textures_.Get(std::static_pointer_cast<engine::Texture>(crosshair->texture.asset()));
+    const PixelRect strokes[] = {{cx - half, cy + gap, cx + half, cy + gap + length},
+                                 {cx - half, cy - gap - length, cx + half, cy - gap},
+                                 {cx + gap, cy - half, cx + gap + length, cy + half},
+                                 {cx - gap - length, cy - half, cx - gap, cy + half}};
+    for (const PixelRect& s : strokes) batch_->Fill({s.x0 - unit, s.y0 - unit, s.x1 + unit, s.y1 + unit}, kShadow);
+    for (const PixelRect& s : strokes) batch_->Quad(s, {1, 1, 1, 0.92f}, texture);
   }
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
-// Draws every active canvas over the scene, lowest sorting order first; within a canvas, parents
+// Draws the first-person framework's view overlays (the pain flash, the reticle) and then every
+// active canvas over the scene, lowest sorting order first; within a canvas, parents
 // before children and earlier siblings before later ones, the order the hit test assumes. Texts,
 // pictures and the looks of buttons, toggles and sliders; a paged list shows only what lies inside
 // its own rectangle.
@@ -29,6 +30,11 @@ class Toggle;
 class World;
 struct ScreenRect;
 }  // namespace engine
+
+namespace fw {
+class PainDisplay;
+class SimpleCrosshair;
+}  // namespace fw
 
 namespace render {
 
@@ -77,6 +83,8 @@ private:
   };
 
   UiRenderer(GpuTextureCache& textures) : textures_(textures) {}
+  // What the first-person framework asks drawn over the view: the pain flash and the reticle.
+  void DrawViewOverlays(int width, int height);
   void DrawObject(const engine::GameObject& object, const Pass& pass);
   void DrawImage(const engine::Image& image, const PixelRect& rect, const engine::Selectable* owner, const Pass& pass);
   void DrawText(const engine::Text& text, const PixelRect& rect, const Pass& pass);
@@ -93,6 +101,8 @@ private:
   std::unique_ptr<Font> font_;
   std::unique_ptr<SpriteBatch> batch_;
   std::vector<const engine::Canvas*> canvases_;
+  std::vector<const fw::SimpleCrosshair*> crosshairs_;
+  std::vector<const fw::PainDisplay*> painFlashes_;
   std::unordered_map<const engine::Text*, CachedText> texts_;
   std::vector<Line> lines_;
   UiFrameStats stats_;

@@ -10,6 +10,7 @@
 #include "engine/render_data/mesh_renderer.h"
 #include "engine/render_data/particle_system.h"
 #include "engine/ui/button.h"
+#include "framework/player/simple_crosshair.h"
 #include "framework/weapons/weapon.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
@@ -233,6 +234,19 @@ TEST_F(SceneTest, AButtonLightsUnderThePointerDarkensWhenHeldAndFadesWhenItCanno
       << "the picture of a hovered button lights the same way";
   picturedButton->SetInteractable(false);
   EXPECT_LT(brightness(Draw().At(picturedX, y)), brightness(rest.At(picturedX, y)) / 2) << "faded: cannot be pressed";
+}
+
+TEST_F(SceneTest, TheFrameworksCrosshairIsAReticleAroundAnOpenCentre) {
+  camera->backgroundColor = Color::Black();
+  auto* crosshair = camera->gameObject().AddComponent<fw::SimpleCrosshair>();
+  const auto white = std::make_shared<Texture>();
+  crosshair->SetTexture(AssetRef<Texture>(white));
+  const Picture picture = Draw();
+  EXPECT_GT(picture.At(160, 90 + 9).r, 200) << "the upper stroke";
+  EXPECT_GT(picture.At(160 - 9, 90).r, 200) << "the left stroke";
+  EXPECT_TRUE(Near(picture.At(160, 90), Color::Black())) << "the aim point itself stays open";
+  crosshair->SetTexture({});
+  EXPECT_TRUE(Near(Draw().At(160, 90 + 9), Color::Black())) << "no picture, no crosshair";
 }
 
 TEST_F(SceneTest, APagedListShowsOnlyWhatLiesInsideIt) {
