@@ -43,11 +43,10 @@ std::optional<int> RunWindowGame(engine::World& world, const WindowGameOptions& 
     err << "undercroft: " << error << "\n";
     return 2;
   }
-  std::unique_ptr<AudioDevice> audio = AudioDevice::Open(engine::AudioSystem::Of(world), error);
-  if (!audio) err << "undercroft: " << error << "; playing without sound\n";
   std::unique_ptr<ControlSink> controls = RigControlSink(world);
   InputDevices input(*window, *controls);
 
+  std::unique_ptr<AudioDevice> audio;
   FrameStats stats;
   FramePacer pacer;
   Picture lastPicture;
@@ -84,6 +83,10 @@ std::optional<int> RunWindowGame(engine::World& world, const WindowGameOptions& 
     if (!firstFrameDrawn) {
       firstFrameDrawn = true;
       startupMs = Ms(Clock::now() - options.launched);
+      // The sound card opens once the first picture is up: probing a machine's sound system can
+      // take a tenth of a second, and the sounds already playing carry over to it.
+      audio = AudioDevice::Open(engine::AudioSystem::Of(world), error);
+      if (!audio) err << "undercroft: " << error << "; playing without sound\n";
     }
     ++frame;
     pacer.Wait(PacedRate(world, options));

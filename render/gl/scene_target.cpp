@@ -44,7 +44,7 @@ void SceneTarget::BlitToWindow(int windowWidth, int windowHeight) {
 }
 
 float SceneScaleFor(const char* glRenderer, long pixels) {
-  constexpr double kSoftwareBudget = 460'800;  // half of 1280 × 720
+  constexpr double kSoftwareBudget = 400'000;  // measured: 60 fps at the 90th percentile on 2 cores
   const bool software = glRenderer && (std::strstr(glRenderer, "llvmpipe") || std::strstr(glRenderer, "softpipe") ||
                                        std::strstr(glRenderer, "SwiftShader"));
   if (!software || pixels <= kSoftwareBudget) return 1.0f;
