@@ -4,7 +4,9 @@
 
 #include "engine/core/world.h"
 #include "engine/ui/button.h"
+#include "engine/ui/ui_hit_test.h"
 #include "render/window/window.h"
+#include "rig/touch_pad.h"
 
 namespace render {
 
@@ -68,6 +70,11 @@ void InputDevices::HandleMouseButton(engine::World& world, const SDL_Event& even
   const engine::Vector2 windowPoint{static_cast<float>(event.button.x), static_cast<float>(event.button.y)};
   const engine::Vector2 screenPoint = ToScreenPoint(windowPoint, size);
   if (event.type == SDL_MOUSEBUTTONDOWN) {
+    // The look pad is a phone's stand-in for a mouse: on the desktop a click there plays.
+    if (dynamic_cast<rig::TouchPad*>(engine::UIHitTest(world, screenPoint, size))) {
+      if (world.time().timeScale() > 0) SetCapture(true);
+      return;
+    }
     if (sink_.FingerDown(kMouseFinger, screenPoint, size)) {
       mouseOnControl_ = true;
     } else if (!pointer_.Press(world, windowPoint, size) && world.time().timeScale() > 0) {

@@ -5,8 +5,9 @@
 // writes only to the rig's named controls (through a ControlSink) and the engine's UI events.
 //
 // The mouse is captured (hidden, raw relative motion for looking) once the player clicks into
-// the game while it runs, and released by Escape, by a pause (game time stopped), by a scene load
-// and by losing the window's focus. Released, it points at menus and on-screen controls.
+// the game while it runs (free space, or the on-screen look pad, which stands in for a mouse on a
+// phone), and released by Escape, by a pause (game time stopped), by a scene load and by losing
+// the window's focus. Released, it points at menus and on-screen buttons.
 //
 // Losing focus lets go of everything held and presses the game's pause button when one is shown,
 // so the game pauses the way a player would pause it.

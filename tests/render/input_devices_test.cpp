@@ -20,6 +20,7 @@
 #include "render/input/rig_control_sink.h"
 #include "rig/controls.h"
 #include "rig/touch_button.h"
+#include "rig/touch_pad.h"
 
 namespace render::testing {
 namespace {
@@ -260,6 +261,27 @@ TEST_F(DevicesTest, EachFingerIsAControlsOrLooksOrPressesAWidget) {
   input.Handle(world, Finger(SDL_FINGERDOWN, 13, 0.5f, 0.5f));
   input.Handle(world, Finger(SDL_FINGERUP, 13, 0.5f, 0.5f));
   EXPECT_EQ(menu->calls, std::vector<std::string>{"ContinuePressed"}) << "a tap on a menu button presses it";
+}
+
+TEST_F(DevicesTest, TheMouseLeavesTheLookPadToFingersAndTakesTheOnScreenButtons) {
+  OffscreenGl& gl = SharedGl();
+  ASSERT_NE(gl.window, nullptr);
+  InputDevices input(*gl.window, sink);
+  // A look pad over the right half of the screen, as the rig lays it out.
+  GameObject* pad = world.CreateObject("LookPad", &continueButton->transform().root());
+  auto* padRect = pad->AddComponent<UIRect>();
+  padRect->anchorMin = {0.5f, 0};
+  padRect->anchorMax = {1, 1};
+  padRect->sizeDelta = {0, 0};
+  pad->AddComponent<rig::TouchPad>();
+  sink.controlsUpToX = 1000;  // the sink would take any finger offered
+
+  input.Handle(world, MouseButton(300, 90, true));
+  input.Handle(world, MouseButton(300, 90, false));
+  EXPECT_TRUE(sink.log.empty()) << "a click on the look pad is not a finger on it";
+  input.Handle(world, MouseButton(20, 170, true));
+  input.Handle(world, MouseButton(20, 170, false));
+  EXPECT_EQ(sink.log, (std::vector<std::string>{"finger 0 down", "finger 0 up"})) << "elsewhere the mouse is finger 0";
 }
 
 TEST_F(DevicesTest, AGamepadPluggedInMovesAimsAndFires) {
