@@ -4,6 +4,8 @@
 
 #include "engine/core/world.h"
 #include "engine/ui/button.h"
+#include "engine/ui/slider.h"
+#include "engine/ui/toggle.h"
 #include "engine/ui/ui_hit_test.h"
 #include "render/window/window.h"
 #include "rig/touch_pad.h"
@@ -25,6 +27,25 @@ bool PressPauseButton(engine::World& world) {
     return true;
   });
   return pause && pause->Click();
+}
+
+bool MenuShown(engine::World& world) {
+  bool shown = false;
+  world.VisitObjects([&shown](engine::GameObject& object) {
+    if (!object.activeInHierarchy()) return true;
+    for (const auto& component : object.components()) {
+      const auto* widget = dynamic_cast<const engine::Selectable*>(component.get());
+      if (!widget || !widget->IsInteractable()) continue;
+      // The rig's on-screen controls are the game's own controls, not a menu.
+      if (dynamic_cast<const engine::Button*>(widget) || dynamic_cast<const engine::Toggle*>(widget) ||
+          dynamic_cast<const engine::Slider*>(widget)) {
+        shown = true;
+        return false;
+      }
+    }
+    return true;
+  });
+  return shown;
 }
 
 InputDevices::InputDevices(Window& window, ControlSink& sink)
@@ -49,7 +70,13 @@ void InputDevices::FocusLost(engine::World& world) {
     sink_.FingerUp(kMouseFinger, {-1, -1}, window_.pointSize());
     mouseOnControl_ = false;
   }
-  PressPauseButton(world);
+  if (PressPauseButton(world)) return;
+  // No pause button on screen: while the game runs with no menu up, the player's pause control
+  // pauses it (it flips, so a game already paused is left alone).
+  if (world.time().timeScale() > 0 && !MenuShown(world)) {
+    sink_.PressButton(control::kPause);
+    sink_.ReleaseButton(control::kPause);
+  }
 }
 
 bool InputDevices::Poll(engine::World& world, float secondsSinceLastPoll) {

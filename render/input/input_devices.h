@@ -9,8 +9,9 @@
 // phone), and released by Escape, by a pause (game time stopped), by a scene load and by losing
 // the window's focus. Released, it points at menus and on-screen buttons.
 //
-// Losing focus lets go of everything held and presses the game's pause button when one is shown,
-// so the game pauses the way a player would pause it.
+// Losing focus lets go of everything held and pauses the game the way a player would: it presses
+// the game's pause button when one is shown, else, while the game runs with no menu up, the rig's
+// "Pause" control.
 
 #include <memory>
 #include <string>
@@ -34,6 +35,9 @@ class Window;
 
 // Clicks the shown, pressable button bound to the game's pause operation; false when none is shown.
 bool PressPauseButton(engine::World& world);
+// Whether a menu is up: a shown, pressable button, toggle or slider (the rig's on-screen controls
+// are not menus).
+bool MenuShown(engine::World& world);
 
 class InputDevices {
 public:

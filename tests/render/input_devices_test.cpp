@@ -238,6 +238,16 @@ TEST_F(DevicesTest, LosingFocusLetsGoOfEverythingAndPressesTheShownPauseButton) 
   pause->gameObject().SetActive(false);
   input.Handle(world, focusLost);
   EXPECT_EQ(menu->calls.size(), 1u) << "a hidden pause button is not pressed";
+
+  // In play: no menu, no pause button; the player's own pause control pauses, once.
+  sink.log.clear();
+  continueButton->gameObject().SetActive(false);
+  input.Handle(world, focusLost);
+  EXPECT_EQ(sink.log, (std::vector<std::string>{"press Pause", "release Pause"}));
+  sink.log.clear();
+  world.time().SetTimeScale(0);
+  input.Handle(world, focusLost);
+  EXPECT_TRUE(sink.log.empty()) << "already paused: the control flips, so it is left alone";
 }
 
 TEST_F(DevicesTest, EachFingerIsAControlsOrLooksOrPressesAWidget) {

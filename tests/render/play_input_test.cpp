@@ -139,5 +139,18 @@ TEST_F(PlayInput, AFingerDraggedOverFreeSpaceAndAPadsSticksTurnAndWalk) {
   input->Poll(*world, 1 / 60.f);
 }
 
+TEST_F(PlayInput, LosingTheWindowsFocusPausesTheGame) {
+  ASSERT_GT(world->time().timeScale(), 0);
+  SDL_Event focusLost{};
+  focusLost.type = SDL_WINDOWEVENT;
+  focusLost.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+  input->Handle(*world, focusLost);
+  Frames(3);
+  EXPECT_EQ(world->time().timeScale(), 0) << "game time stops";
+  input->Handle(*world, focusLost);
+  Frames(3);
+  EXPECT_EQ(world->time().timeScale(), 0) << "and a second loss of focus does not unpause it";
+}
+
 }  // namespace
 }  // namespace render::testing
