@@ -79,9 +79,14 @@ int RunHeadless(const Options& options, std::ostream& out, std::ostream& err) {
   }
   std::vector<engine::ContentError> errors;
   auto content = engine::ContentLibrary::Open(contentDir, errors);
+  // The whole content is checked before the game starts, as undercroft-validate checks it, so a
+  // broken scene or template is found now and not when a run first reaches it. What it loads
+  // stays loaded for the game.
+  if (content && errors.empty()) errors = content->ValidateAll();
   if (!content || !errors.empty()) {
     PrintErrors(errors, err);
-    err << "undercroft: the content in " << contentDir << " has errors; run undercroft-validate for the full list\n";
+    err << "undercroft: the content in " << contentDir << " has " << errors.size()
+        << (errors.size() == 1 ? " error" : " errors") << "; the game does not start on broken content\n";
     return 2;
   }
 

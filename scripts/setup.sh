@@ -10,6 +10,7 @@ packages=(
   libsdl2-dev libstb-dev fonts-dejavu-core libopenal-dev libepoxy-dev
   libgl1-mesa-dri libegl-mesa0 libglx-mesa0
   xvfb xauth
+  clang-14 libclang-rt-14-dev
 )
 
 missing=()
