@@ -7,6 +7,7 @@
 #include <optional>
 #include <ostream>
 
+#include "app/content_location.h"
 #include "app/input_script.h"
 #include "app/state_dump.h"
 #include "engine/content/content_library.h"
@@ -70,7 +71,7 @@ int RunHeadless(const Options& options, std::ostream& out, std::ostream& err) {
     }
   }
 
-  const std::string contentDir = options.contentDir.empty() ? UC_CONTENT_DIR : options.contentDir;
+  const std::string contentDir = options.contentDir.empty() ? DefaultContentDir() : options.contentDir;
   std::error_code ec;
   if (!std::filesystem::is_directory(contentDir, ec)) {
     err << "undercroft: no content folder at " << contentDir << "\n";

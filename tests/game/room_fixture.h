@@ -72,6 +72,7 @@ public:
     manager->doorLocked = Color(1, 0, 0, 1);
     world.EndBuild();
     world.Wake(*object);
+    manager->selectedDifficulty = game::Difficulty::VeryEasy;  // enemies keep their authored health
 
     spawnEffect = world.CreateObject("SpawnEffect");
     spawnEffect->AddComponent<Image>();
