@@ -24,6 +24,14 @@ void LaserShot::Start() {
   damage += DamageCoefcient * static_cast<float>(manager ? manager->SkillLevel(Skills::Damage) : 0);
 }
 
+int LaserShot::BlockerMask(const engine::World& world) {
+  // The player's own "Trigger" volume stops no bullet either: the bolt leaves from inside it.
+  int mask = fw::BulletBlockerMask(world);
+  const int ownVolume = world.project().NameToLayer("PlayerTrigger");
+  if (ownVolume >= 0) mask &= ~(1 << ownVolume);
+  return mask;
+}
+
 void LaserShot::Update() {
   engine::World& w = *world();
   const float dt = w.time().deltaTime();
@@ -32,8 +40,7 @@ void LaserShot::Update() {
   const float step = speed * dt;
   t.SetPosition(p0 + t.forward() * step);
   flightTime_ += dt;
-  if (step > 0 && engine::Physics::SphereCast(w, p0, PooledProjectile::kHitRadius, t.forward(), hitInfo, step,
-                                              fw::BulletBlockerMask(w))) {
+  if (step > 0 && engine::Physics::SphereCast(w, p0, PooledProjectile::kHitRadius, t.forward(), hitInfo, step, BlockerMask(w))) {
     HandleHit();
   } else if (flightTime_ > PooledProjectile::kMaximumFlightTime) {
     PooledProjectile::Return(gameObject());

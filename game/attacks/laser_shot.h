@@ -21,6 +21,9 @@ public:
   void Start() override;
   void Update() override;
 
+  // What stops the bolt: what stops any bullet, less the player's own trigger volume.
+  static int BlockerMask(const engine::World& world);
+
 private:
   float flightTime_ = 0;
 };
