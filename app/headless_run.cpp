@@ -8,6 +8,7 @@
 #include <ostream>
 
 #include "app/content_location.h"
+#include "app/floor_scene_check.h"
 #include "app/input_script.h"
 #include "app/state_dump.h"
 #include "engine/content/content_library.h"
@@ -98,6 +99,12 @@ int RunHeadless(const Options& options, std::ostream& out, std::ostream& err) {
     return 2;
   }
   if (!SceneBuilds(*content, scene, err)) return 2;
+  // Floors that break the builder's rules still build and play; say what they leave out.
+  if (std::vector<engine::ContentError> floors = CheckFloorScenes(*content); !floors.empty()) {
+    for (const engine::ContentError& e : floors) err << "undercroft: warning: " << e.ToString() << "\n";
+    err << "undercroft: the floors have " << floors.size()
+        << " problem(s); they are built anyway, leaving out what they cannot use\n";
+  }
 
   // The benchmark keeps a store of its own, so timing the game never touches the player's progress.
   std::unique_ptr<engine::SettingsStore> settings;

@@ -12,6 +12,7 @@
 #include "app/content_location.h"
 #include "app/content_schema.h"
 #include "app/flag_parser.h"
+#include "app/floor_scene_check.h"
 #include "app/name_suggestions.h"
 #include "app/type_reference.h"
 #include "engine/content/content_library.h"
@@ -81,6 +82,8 @@ int Validate(const std::string& contentDir) {
     std::vector<engine::ContentError> more = library->ValidateAll();
     errors.insert(errors.end(), more.begin(), more.end());
     counts = library->counts();
+    std::vector<engine::ContentError> floors = app::CheckFloorScenes(*library);
+    errors.insert(errors.end(), floors.begin(), floors.end());
     app::SuggestNearestNames(errors, library->root());
   }
   for (const engine::ContentError& e : errors) std::cout << e.ToString() << "\n";

@@ -203,6 +203,13 @@ std::vector<std::string> ContentLibrary::sceneNames() const {
   return names;
 }
 
+std::string ContentLibrary::SceneFile(std::string_view name) const {
+  for (const auto& [sceneName, file] : scenes_) {
+    if (sceneName == name) return folder_.DisplayPath(file);
+  }
+  return "";
+}
+
 bool ContentLibrary::HasScene(std::string_view name) const {
   return std::any_of(scenes_.begin(), scenes_.end(), [&](const auto& scene) { return scene.first == name; });
 }

@@ -56,6 +56,9 @@ public:
   // As project.json lists them.
   std::vector<std::string> sceneNames() const;
 
+  // The file of a scene as problems name it ("content/scenes/floor.json"); empty for no such scene.
+  std::string SceneFile(std::string_view name) const;
+
   bool HasScene(std::string_view name) const override;
   void BuildScene(std::string_view name, World& world, std::vector<ContentError>& errors) override;
 

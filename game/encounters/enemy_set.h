@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "engine/core/asset.h"
@@ -27,6 +28,14 @@ class EnemySet : public engine::DataAsset {
 public:
   std::vector<EnemySpawnWithWeight> enemySet;
   void Fields(engine::FieldVisitor& v) override { v("enemySet", enemySet); }
+  // An empty set, or an entry that names no enemy, is a problem of the asset.
+  void OnEnable() override {
+    ClearProblems();
+    if (enemySet.empty()) ReportProblem("enemySet", "the set names no enemy");
+    for (size_t i = 0; i < enemySet.size(); ++i) {
+      if (!enemySet[i].enemy) ReportProblem("enemySet[" + std::to_string(i) + "].enemy", "names no enemy template");
+    }
+  }
 };
 
 // Where a spawner brings one enemy in, and which.

@@ -129,8 +129,8 @@ INSTANTIATE_TEST_SUITE_P(Shipped, EnemyKinds,
                                            Kind{"enemies/bosses/broodmother", true, true, false, false, "enemies"},
                                            Kind{"enemies/bosses/bone_colossus", true, true, false, false, "stones"},
                                            Kind{"enemies/bosses/archfiend", true, true, false, false, "enemies"}),
-                         [](const ::testing::TestParamInfo<Kind>& info) {
-                           std::string name = info.param.name;
+                         [](const ::testing::TestParamInfo<Kind>& param) {
+                           std::string name = param.param.name;
                            return name.substr(name.rfind('/') + 1);
                          });
 
