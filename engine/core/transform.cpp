@@ -15,11 +15,13 @@ void Transform::Fields(FieldVisitor& v) {
   v("localScale", localScale_, Range(-10000, 10000));
   worldDirty_ = true;
   ++changeCount_;
+  ++physicsChangeCount_;
 }
 
 // A move invalidates the cached world matrix of the whole subtree below.
 void Transform::MarkDirty() {
   ++changeCount_;
+  if (physicsWatchers_ > 0) ++physicsChangeCount_;
   hasChanged = true;
   worldDirty_ = true;
   for (Transform* child : children_) child->MarkDirty();

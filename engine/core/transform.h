@@ -74,6 +74,12 @@ public:
   bool hasChanged = false;
   // Counts every move of any transform, so a watcher can tell at a glance that nothing moved.
   static uint64_t changeCount() { return changeCount_; }
+  // Counts the moves that reach a transform the physics world holds a collider or body on (the
+  // transform itself or an ancestor moved), so a volley of queries between flying projectiles, which
+  // have no collider, need not bring the physics world up to date before each one.
+  static uint64_t physicsChangeCount() { return physicsChangeCount_; }
+  // Engine use: the physics world counts the records it keeps on this transform.
+  void AddPhysicsWatcher(int delta) { physicsWatchers_ += delta; }
 
 private:
   friend class GameObject;
@@ -90,7 +96,9 @@ private:
   std::vector<Transform*> children_;
   mutable Matrix4 localToWorld_{1.0f};
   mutable bool worldDirty_ = true;
+  int physicsWatchers_ = 0;
   inline static uint64_t changeCount_ = 0;
+  inline static uint64_t physicsChangeCount_ = 0;
 };
 
 }  // namespace engine

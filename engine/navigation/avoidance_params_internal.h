@@ -6,8 +6,9 @@
 
 namespace engine {
 
-// Adaptive sampling, seven directions, two rings, three refinements: coarser sampling leaves agents
-// in a pack crawling toward goals a step away; this is still cheaper than the library's default.
+// Adaptive sampling, five directions, two rings, two refinements: light enough for a room of sixty
+// chasers. Coarse sampling alone leaves agents crawling toward goals a step away; the crowd stops
+// steering an agent that is settling onto the end of its path, which keeps arrivals clean.
 // Walkers and flyers differ only in how much they favour their current heading and how far ahead
 // they look.
 inline dtObstacleAvoidanceParams AdaptiveAvoidanceParams(float velocityBias, float horizonSeconds) {
@@ -19,9 +20,9 @@ inline dtObstacleAvoidanceParams AdaptiveAvoidanceParams(float velocityBias, flo
   p.weightToi = 2.5f;
   p.horizTime = horizonSeconds;
   p.gridSize = 33;
-  p.adaptiveDivs = 7;
+  p.adaptiveDivs = 5;
   p.adaptiveRings = 2;
-  p.adaptiveDepth = 3;
+  p.adaptiveDepth = 2;
   return p;
 }
 

@@ -17,6 +17,8 @@ namespace {
 
 // How far from the mesh an agent's object may stand and still be put onto it.
 constexpr float kPlacementDistance = 2.5f;
+// Within this much of the end of its path an agent settles without steering around the others.
+constexpr float kSettlingDistance = 1.0f;
 
 // Finds the polygon point nearest a position by straight-line distance (Detour's own nearest-
 // polygon search weighs height differently).
@@ -227,6 +229,7 @@ bool NavMesh::Rebuild() {
 
   for (NavMeshAgent* agent : agents_) agent->crowdIndex_ = -1;
   impl_->FreeAll();
+  lastDestination_ = {};
 
   std::string error;
   int size = 0;
@@ -297,6 +300,24 @@ bool NavMesh::SamplePosition(Vector3 point, float maxDistance, NavMeshHit& hit) 
   hit.distance = math::Distance(point, nearest);
   hit.hit = true;
   return true;
+}
+
+bool NavMesh::SampleDestination(Vector3 point, float maxDistance, Vector3& onMesh, unsigned int& ref) {
+  EnsureBuilt();
+  DestinationSample& last = lastDestination_;
+  if (!last.valid || last.point != point || last.maxDistance != maxDistance) {
+    last = DestinationSample{true, point, maxDistance, false, {0, 0, 0}, 0};
+    dtPolyRef nearest = 0;
+    Vector3 at;
+    if (Nearest(*impl_, point, maxDistance, nearest, at)) {
+      last.found = true;
+      last.onMesh = at;
+      last.ref = nearest;
+    }
+  }
+  onMesh = last.onMesh;
+  ref = last.ref;
+  return last.found;
 }
 
 bool NavMesh::CalculatePath(Vector3 from, Vector3 to, NavMeshPath& path) {
@@ -372,7 +393,7 @@ dtCrowdAgentParams MakeParams(const NavMeshAgent& agent) {
 
 bool SameParams(const dtCrowdAgentParams& a, const dtCrowdAgentParams& b) {
   return a.radius == b.radius && a.height == b.height && a.maxAcceleration == b.maxAcceleration &&
-         a.maxSpeed == b.maxSpeed;
+         a.maxSpeed == b.maxSpeed && a.updateFlags == b.updateFlags;
 }
 
 }  // namespace
@@ -409,11 +430,15 @@ void NavMesh::FrameStep(float dt) {
     if (agent->crowdIndex_ < 0) continue;
     dtCrowdAgent* ag = crowd->getEditableAgent(agent->crowdIndex_);
     agent->remainingCache_ = -1;
-    const bool planned = agent->requestPending_;
+    bool planned = agent->requestPending_;
     if (agent->requestPending_) {
       agent->requestPending_ = false;
       const float target[3] = {agent->requestPosition_.x, agent->requestPosition_.y, agent->requestPosition_.z};
-      if (ag->targetState == DT_CROWDAGENT_TARGET_VALID && agent->requestRef_ == ag->targetRef && !agent->partial_ &&
+      if (ag->targetState == DT_CROWDAGENT_TARGET_VALID && agent->partial_ && agent->requestRef_ == agent->targetRef_ &&
+          math::SqrMagnitude(agent->requestPosition_ - agent->targetPosition_) < 1e-6f) {
+        // The same unreachable destination again: the way to its nearest reachable point stands.
+        planned = false;
+      } else if (ag->targetState == DT_CROWDAGENT_TARGET_VALID && agent->requestRef_ == ag->targetRef && !agent->partial_ &&
           ag->corridor.getLastPoly() == ag->targetRef &&
           ag->corridor.moveTargetPosition(target, impl_->query, &impl_->filter)) {
         // Same polygon as before (a target that shuffles about): slide the path's end along.
@@ -450,8 +475,13 @@ void NavMesh::FrameStep(float dt) {
         }
       }
       agent->targetPosition_ = agent->requestPosition_;
+      agent->targetRef_ = agent->requestRef_;
     }
     dtCrowdAgentParams params = MakeParams(*agent);
+    // Steering around the others is for agents under way: one standing still (turning, striking)
+    // or settling onto the end of its path is only stepped around, which keeps a fight's pack cheap
+    // and lets arrivals come to rest where they were sent.
+    bool underWay = ag->targetState == DT_CROWDAGENT_TARGET_VALID;
     // Brakes in time to stop at the end of the path (less stoppingDistance) instead of running
     // past it and turning back; the corners are the crowd's look-ahead from its last step.
     if (!planned && ag->targetState == DT_CROWDAGENT_TARGET_VALID && ag->ncorners > 0 &&
@@ -460,7 +490,9 @@ void NavMesh::FrameStep(float dt) {
       for (int i = 1; i < ag->ncorners; ++i) left += dtVdist2D(&ag->cornerVerts[(i - 1) * 3], &ag->cornerVerts[i * 3]);
       const float room = std::max(0.0f, left - std::max(0.0f, agent->stoppingDistance));
       params.maxSpeed = std::min(params.maxSpeed, std::sqrt(2 * params.maxAcceleration * room));
+      underWay = room > kSettlingDistance;
     }
+    if (!underWay) params.updateFlags &= ~DT_CROWD_OBSTACLE_AVOIDANCE;
     if (!SameParams(params, ag->params)) crowd->updateAgentParameters(agent->crowdIndex_, &params);
   }
   if (dt > 0) crowd->update(dt, nullptr);

@@ -84,6 +84,10 @@ public:
 private:
   friend class NavMeshAgent;
 
+  // The mesh point and polygon for a destination, within maxDistance. A pack chasing one player
+  // asks for the same point many times a frame: the last answer is kept and given again.
+  bool SampleDestination(Vector3 point, float maxDistance, Vector3& onMesh, unsigned int& ref);
+
   void Register(NavMeshAgent& agent);
   void Unregister(NavMeshAgent& agent);
   // Puts the agent into the crowd at the mesh point nearest to its object; leaves it off the
@@ -102,6 +106,15 @@ private:
   bool built_ = false;
   bool hasSentinel_ = false;
   Ref<Collider> sentinel_;  // one collider the mesh was built from
+  struct DestinationSample {
+    bool valid = false;
+    Vector3 point{0, 0, 0};
+    float maxDistance = 0;
+    bool found = false;
+    Vector3 onMesh{0, 0, 0};
+    unsigned int ref = 0;
+  };
+  DestinationSample lastDestination_;
 };
 
 }  // namespace engine

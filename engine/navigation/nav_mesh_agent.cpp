@@ -51,17 +51,12 @@ bool NavMeshAgent::isOnNavMesh() const {
 bool NavMeshAgent::SetDestination(Vector3 point) {
   if (system_) system_->EnsureBuilt();
   if (!system_ || crowdIndex_ < 0) return false;
-  NavMeshHit hit;
-  if (!system_->SamplePosition(point, kDestinationDistance, hit)) return false;
-  const NavMesh::Impl& impl = *system_->impl_;
-  dtPolyRef ref = 0;
-  const float center[3] = {hit.position.x, hit.position.y, hit.position.z};
-  const float extents[3] = {0.05f, 0.05f, 0.05f};
-  float onPoly[3];
-  if (dtStatusFailed(impl.query->findNearestPoly(center, extents, &impl.filter, &ref, onPoly)) || !ref) return false;
+  Vector3 onMesh;
+  unsigned int ref = 0;
+  if (!system_->SampleDestination(point, kDestinationDistance, onMesh, ref)) return false;
   requestPending_ = true;
   requestRef_ = ref;
-  requestPosition_ = hit.position;
+  requestPosition_ = onMesh;
   remainingCache_ = -1;
   return true;
 }

@@ -63,6 +63,7 @@ private:
   // The destination of the current path, kept across a crowd rebuild.
   bool hasTarget_ = false;
   Vector3 targetPosition_{0, 0, 0};
+  unsigned int targetRef_ = 0;
   bool partial_ = false;
   Vector3 lastPosition_{0, 0, 0};  // where the agent last put its object, to notice teleports
   mutable float remainingCache_ = -1;  // < 0: not computed since the last step

@@ -368,6 +368,7 @@ struct PhysicsSystem::Impl {
     auto r = std::make_unique<PhysicsColliderRecord>();
     r->collider = &c;
     r->transform = &c.transform();
+    c.transform().AddPhysicsWatcher(1);
     r->id = nextId++;
     r->index = colliders.size();
     c.record_ = r.get();
@@ -399,6 +400,7 @@ struct PhysicsSystem::Impl {
     if (!r) return;
     if (r->pending) pendingColliders.erase(std::remove(pendingColliders.begin(), pendingColliders.end(), r), pendingColliders.end());
     Detach(*r);
+    c.transform().AddPhysicsWatcher(-1);
     c.record_ = nullptr;
     c.system_ = nullptr;
     const size_t i = r->index;
@@ -424,6 +426,7 @@ struct PhysicsSystem::Impl {
     body.id = nextId++;
     body.rigidbody = &rb;
     body.transform = &rb.transform();
+    rb.transform().AddPhysicsWatcher(1);
     body.index = bodies.size();
     body.compound = std::make_unique<btCompoundShape>(false, 0);
     btRigidBody::btRigidBodyConstructionInfo info(1, nullptr, &emptyShape);
@@ -466,6 +469,7 @@ struct PhysicsSystem::Impl {
       Detach(*r);
       Attach(*r, FindBody(*r->collider, b));
     }
+    rb.transform().AddPhysicsWatcher(-1);
     rb.record_ = nullptr;
     rb.system_ = nullptr;
     const size_t i = b->index;
@@ -548,7 +552,7 @@ struct PhysicsSystem::Impl {
     const bool nothingPending = pendingColliders.empty();
     BuildPending();
     // Queries between moves (a volley of casts in one frame) need not re-read every transform.
-    if (mode == SyncMode::Query && nothingPending && Transform::changeCount() == syncedChangeCount &&
+    if (mode == SyncMode::Query && nothingPending && Transform::physicsChangeCount() == syncedChangeCount &&
         std::none_of(bodies.begin(), bodies.end(), [](const auto& b) { return b->dirty; })) {
       return;
     }
@@ -598,7 +602,7 @@ struct PhysicsSystem::Impl {
       world.updateSingleAabb(r.object.get());
     }
     for (PhysicsColliderRecord* r : scratchRecords) Reinsert(*r);
-    syncedChangeCount = Transform::changeCount();
+    syncedChangeCount = Transform::physicsChangeCount();
   }
 
   void WriteBack() {

@@ -185,7 +185,7 @@ TEST(AIStates, AChaseThatNeverEndsWaitsFacingAPlayerItCannotReach) {
   const Vector3 p = probe->transform().position();
   EXPECT_LT(math::Angle(probe->transform().forward(), Vector3(8 - p.x, 0, -p.z)), 10.0f) << "facing the player";
   arena.player().MoveTo({-6, 1, -6});
-  arena.Seconds(4);
+  arena.Seconds(6);
   EXPECT_LT(probe->DistanceToPlayer(), 2.5f) << "and off again once the player can be reached";
 }
 

@@ -1,0 +1,223 @@
+// The enemies' benchmarks: a busy room (60 or 120 enemies of every kind fighting the player, with
+// 200 shots in flight and 150 gore bits about), the crowd step of 60 chasing agents, cloning one
+// enemy, and the heap allocations of a steady fight's frame. Compare figures as ratios in one run:
+// 120 enemies against 60, the crowd against the whole frame.
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdlib>
+#include <memory>
+#include <new>
+#include <vector>
+
+#include "engine/content/content_library.h"
+#include "engine/core/type_registry.h"
+#include "engine/core/world.h"
+#include "engine/navigation/nav_mesh.h"
+#include "engine/navigation/nav_mesh_agent.h"
+#include "framework/object_pool.h"
+#include "framework/player/local_player.h"
+#include "game/flow/game_manager.h"
+#include "game/register_game_types.h"
+
+// Every allocation of the benchmark program goes through here; the count runs only while armed.
+namespace {
+std::atomic<bool> gCounting{false};
+std::atomic<long> gAllocations{0};
+void* Allocate(std::size_t size) {
+  if (gCounting.load(std::memory_order_relaxed)) gAllocations.fetch_add(1, std::memory_order_relaxed);
+  return std::malloc(size == 0 ? 1 : size);
+}
+}  // namespace
+void* operator new(std::size_t size) {
+  if (void* p = Allocate(size)) return p;
+  throw std::bad_alloc();
+}
+void* operator new[](std::size_t size) {
+  if (void* p = Allocate(size)) return p;
+  throw std::bad_alloc();
+}
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept { return Allocate(size); }
+void* operator new[](std::size_t size, const std::nothrow_t&) noexcept { return Allocate(size); }
+// The replacements pair malloc with free throughout; GCC cannot see that across them.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
+void operator delete[](void* p, const std::nothrow_t&) noexcept { std::free(p); }
+#pragma GCC diagnostic pop
+
+namespace {
+
+using namespace engine;
+
+constexpr int64_t kFrame = 16'666'667;
+
+ContentLibrary& Content() {
+  static std::unique_ptr<ContentLibrary> content = [] {
+    RegisterEngineTypes(TypeRegistry::Global());
+    game::RegisterGameTypes(TypeRegistry::Global());
+    std::vector<ContentError> errors;
+    return ContentLibrary::Open(UC_CONTENT_DIR, errors);
+  }();
+  return *content;
+}
+
+GameObject* Template(const char* name) {
+  std::vector<ContentError> errors;
+  return Content().GetTemplate(name, errors);
+}
+
+constexpr const char* kKinds[] = {"enemies/ghoul", "enemies/cultist", "enemies/skeleton_archer", "enemies/brute",
+                                  "enemies/hound", "enemies/imp",     "enemies/eye",             "enemies/totem"};
+
+// The first floor's starting room crowded with enemies of every kind around the player, who is
+// kept alive; shots and gore bits are kept topped up to their counts.
+class BusyRoom {
+public:
+  BusyRoom(int enemies, int shots, int gore) : shots_(shots), gore_(gore) {
+    WorldOptions options;
+    options.seed = 5;
+    options.scenes = &Content();
+    options.project = Content().project();
+    world = std::make_unique<World>(std::move(options));
+    world->LoadSceneNow("Floor");
+    for (int i = 0; i < 10; ++i) world->RunFrame(kFrame);
+    player_ = fw::LocalPlayer::Of(*world);
+    centre_ = game::GameManager::instance()->dungeonLayout.front().room->transform().position();
+    player_->SetPosition(centre_ + Vector3(0, 1, 0));
+    Random& random = world->random();
+    for (int i = 0; i < enemies; ++i) {
+      const Vector3 at = centre_ + Vector3(random.Range(-7.0f, 7.0f), 0, random.Range(-7.0f, 7.0f));
+      world->Instantiate(*Template(kKinds[i % 8]), at, math::kIdentity);
+    }
+    fireball_ = Template("projectiles/enemy_fireball");
+    goreBit_ = Template("fx/gore_bit");
+    for (int i = 0; i < 120; ++i) Step();  // everyone under way; the pools have all they need
+  }
+
+  void Step() {
+    fw::ObjectPool& pool = fw::ObjectPool::Of(*world);
+    Random& random = world->random();
+    Keep(shotsOut_, shots_, [&] {
+      const Vector3 from = centre_ + Vector3(random.Range(-7.0f, 7.0f), random.Range(0.5f, 3.0f), random.Range(-7.0f, 7.0f));
+      return pool.Spawn(*fireball_, from, math::Euler(0, random.Range(0.0f, 360.0f), 0));
+    });
+    Keep(goreOut_, gore_, [&] {
+      GameObject* bit = pool.Spawn(*goreBit_, centre_ + Vector3(random.Range(-6.0f, 6.0f), 1, random.Range(-6.0f, 6.0f)),
+                                   math::kIdentity);
+      return bit;
+    });
+    player_->SetHealth(player_->maxHealth());
+    world->RunFrame(kFrame);
+  }
+
+  std::unique_ptr<World> world;
+
+private:
+  template <class Make>
+  void Keep(std::vector<Ref<GameObject>>& out, int count, Make&& make) {
+    out.erase(std::remove_if(out.begin(), out.end(), [](const Ref<GameObject>& o) { return !o || !o->activeSelf(); }), out.end());
+    while (static_cast<int>(out.size()) < count) out.emplace_back(make());
+  }
+
+  int shots_, gore_;
+  fw::LocalPlayer* player_ = nullptr;
+  Vector3 centre_;
+  GameObject* fireball_ = nullptr;
+  GameObject* goreBit_ = nullptr;
+  std::vector<Ref<GameObject>> shotsOut_, goreOut_;
+};
+
+void BM_BusyRoomFrame(benchmark::State& state) {
+  BusyRoom room(static_cast<int>(state.range(0)), 200, 150);
+  std::vector<double> ms;
+  for (auto _ : state) {
+    const auto start = std::chrono::steady_clock::now();
+    room.Step();
+    ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+  }
+  std::sort(ms.begin(), ms.end());
+  state.counters["p50_ms"] = ms[ms.size() / 2];
+  state.counters["p99_ms"] = ms[std::min(ms.size() - 1, ms.size() * 99 / 100)];
+}
+BENCHMARK(BM_BusyRoomFrame)->Arg(60)->Arg(120)->Unit(benchmark::kMillisecond)->Iterations(600);
+
+// The heap allocations of one frame of that fight, averaged over 600 frames.
+void BM_BusyRoomAllocations(benchmark::State& state) {
+  BusyRoom room(60, 200, 150);
+  for (auto _ : state) {
+    gAllocations = 0;
+    gCounting = true;
+    for (int i = 0; i < 600; ++i) room.Step();
+    gCounting = false;
+    state.counters["allocations_per_frame"] = static_cast<double>(gAllocations.load()) / 600;
+  }
+}
+BENCHMARK(BM_BusyRoomAllocations)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// The navigation step alone for 60 enemies chasing the player, as the chase states drive it.
+void BM_Crowd60Chasing(benchmark::State& state) {
+  BusyRoom room(0, 0, 0);
+  World& world = *room.world;
+  std::vector<NavMeshAgent*> agents;
+  Random& random = world.random();
+  const Vector3 centre = fw::LocalPlayer::Of(world)->position() - Vector3(0, 1, 0);
+  for (int i = 0; i < 60; ++i) {
+    GameObject* o = world.CreateObject("Walker");
+    o->transform().SetPosition(centre + Vector3(random.Range(-7.0f, 7.0f), 0, random.Range(-7.0f, 7.0f)));
+    agents.push_back(o->AddComponent<NavMeshAgent>());
+  }
+  NavMesh& nav = NavMesh::Of(world);
+  float t = 0;
+  auto frame = [&] {
+    t += 1.0f / 60;
+    const Vector3 player = centre + Vector3(3 * std::cos(t), 1, 3 * std::sin(t));
+    for (NavMeshAgent* agent : agents) agent->SetDestination(player);
+    nav.FrameStep(1.0f / 60);
+  };
+  for (int i = 0; i < 60; ++i) frame();
+  for (auto _ : state) frame();
+}
+BENCHMARK(BM_Crowd60Chasing)->Unit(benchmark::kMicrosecond);
+
+// Bringing one enemy in, as a wave does: its clone woken in the scene.
+void BM_CloneEnemy(benchmark::State& state) {
+  BusyRoom room(0, 0, 0);
+  World& world = *room.world;
+  GameObject* ghoul = Template("enemies/ghoul");
+  long allocations = 0;
+  for (auto _ : state) {
+    gAllocations = 0;
+    gCounting = true;
+    GameObject* copy = world.Instantiate(*ghoul, {0, 0, 0}, math::kIdentity);
+    gCounting = false;
+    allocations = gAllocations.load();
+    benchmark::DoNotOptimize(copy);
+    state.PauseTiming();
+    world.Destroy(*copy);
+    world.RunFrame(0);
+    state.ResumeTiming();
+  }
+  int objects = 0, components = 0;
+  std::vector<const GameObject*> todo{ghoul};
+  while (!todo.empty()) {
+    const GameObject* o = todo.back();
+    todo.pop_back();
+    ++objects;
+    components += static_cast<int>(o->components().size());
+    for (Transform* child : o->transform().children()) todo.push_back(&child->gameObject());
+  }
+  state.counters["allocations"] = static_cast<double>(allocations);
+  state.counters["objects"] = objects;
+  state.counters["components"] = components;
+}
+BENCHMARK(BM_CloneEnemy)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
