@@ -149,9 +149,11 @@ void BM_BusyRoomFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_BusyRoomFrame)->Arg(60)->Arg(120)->Unit(benchmark::kMillisecond)->Iterations(600);
 
-// The heap allocations of one frame of that fight, averaged over 600 frames.
+// The heap allocations of one frame of that fight, averaged over 600 frames, once the fight has
+// gone on long enough for the pools to hold as many shots, bursts and bits as it ever has out at once.
 void BM_BusyRoomAllocations(benchmark::State& state) {
   BusyRoom room(60, 200, 150);
+  for (int i = 0; i < 1800; ++i) room.Step();
   for (auto _ : state) {
     gAllocations = 0;
     gCounting = true;

@@ -133,13 +133,24 @@ bool Controls::GetSwitch(std::string_view name) const {
   return it == switches_.end() || it->second;
 }
 
-void Controls::ApplySwitches(bool skipAnimation) {
-  for (TouchControl* control : controls()) {
-    if (control->switchName.empty()) continue;
-    auto it = switches_.find(control->switchName);
-    if (it == switches_.end()) continue;
-    control->ShowBySwitch(it->second, skipAnimation);
+namespace {
+// The controls still alive, in place: the per-frame passes walk them without a copy.
+template <class F>
+void ForEachLive(const std::vector<engine::Ref<TouchControl>>& controls, F&& visit) {
+  for (size_t i = 0; i < controls.size(); ++i) {
+    if (TouchControl* control = controls[i].get(); control && !control->isMarkedForDestroy()) visit(*control);
   }
+}
+}  // namespace
+
+void Controls::ApplySwitches(bool skipAnimation) {
+  ForEachLive(controls_, [&](TouchControl& live) {
+    TouchControl* control = &live;
+    if (control->switchName.empty()) return;
+    auto it = switches_.find(control->switchName);
+    if (it == switches_.end()) return;
+    control->ShowBySwitch(it->second, skipAnimation);
+  });
 }
 
 Controls::Snapshot Controls::snapshot() const {
@@ -170,10 +181,11 @@ std::vector<TouchControl*> Controls::controls() const {
 
 TouchControl* Controls::ControlHolding(int finger) const {
   if (finger == TouchControl::kNoFinger) return nullptr;
-  for (TouchControl* control : controls()) {
-    if (control->finger() == finger) return control;
-  }
-  return nullptr;
+  TouchControl* holding = nullptr;
+  ForEachLive(controls_, [&](TouchControl& control) {
+    if (!holding && control.finger() == finger) holding = &control;
+  });
+  return holding;
 }
 
 void Controls::Register(TouchControl& control) {
@@ -201,9 +213,9 @@ void Controls::FrameStep(float) {
   BeginFrameIfNew();
   // Fades run in real time, so controls still appear and vanish while the game is paused.
   const float seconds = world_.time().unscaledDeltaTime();
-  for (TouchControl* control : controls()) {
-    if (control->fading()) control->StepFade(seconds);
-  }
+  ForEachLive(controls_, [&](TouchControl& control) {
+    if (control.fading()) control.StepFade(seconds);
+  });
 }
 
 }  // namespace rig

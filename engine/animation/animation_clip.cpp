@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "engine/core/game_object.h"
+#include "engine/core/scratch_vector.h"
 
 namespace engine {
 
@@ -72,8 +73,15 @@ void AnimationClip::Sample(Transform& root, float time) const {
 }
 
 void FireAnimationEvent(const AnimationClip& clip, const AnimationEvent& event, GameObject& target) {
-  const std::string where = clip.assetName().empty() ? std::string("animation event") : "animation " + clip.assetName();
-  CallOperation(target, "", event.operation, event.argument, where + " at " + math::FormatFloat(event.time) + " s");
+  // Named for the messages of a call that goes wrong; the text is kept, so a steady fight's events
+  // allocate nothing once it has grown to the longest name.
+  static std::string where;
+  where.assign(clip.assetName().empty() ? "animation event" : "animation ");
+  if (!clip.assetName().empty()) where += clip.assetName();
+  where += " at ";
+  where += math::FormatFloat(event.time);
+  where += " s";
+  CallOperation(target, "", event.operation, event.argument, where);
 }
 
 bool AdvanceClip(const AnimationClip& clip, ClipCursor& cursor, float delta, bool loop, GameObject& target,
@@ -83,9 +91,9 @@ bool AdvanceClip(const AnimationClip& clip, ClipCursor& cursor, float delta, boo
   auto playing = [&] { return alive && !target.isMarkedForDestroy() && (!stillPlaying || stillPlaying()); };
   auto fireRange = [&](float from, float to, bool includeFrom) {
     // Copy the events crossed first: an event may replace the clip's owner's state.
-    std::vector<const AnimationEvent*> due;
-    clip.ForEachEventIn(from, to, includeFrom, [&](const AnimationEvent& e) { due.push_back(&e); });
-    for (const AnimationEvent* e : due) {
+    ScratchVector<const AnimationEvent*> due;
+    clip.ForEachEventIn(from, to, includeFrom, [&](const AnimationEvent& e) { due->push_back(&e); });
+    for (const AnimationEvent* e : *due) {
       if (!playing()) return;
       FireAnimationEvent(clip, *e, target);
     }

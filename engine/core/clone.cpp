@@ -1,17 +1,30 @@
 #include "engine/core/clone.h"
 
-#include <unordered_map>
+#include <algorithm>
 #include <utility>
 #include <vector>
 
 #include "engine/core/game_object.h"
+#include "engine/core/scratch_vector.h"
 #include "engine/reflect/field_list.h"
 
 namespace engine {
 
 namespace {
 
-using Remap = std::unordered_map<const Object*, Object*>;
+// Original to copy, sorted by original once the structure is copied. A vector on loan rather
+// than a map: cloning an enemy is frequent, and a map allocates a node per entry.
+struct Remap {
+  ScratchVector<std::pair<const Object*, Object*>> pairs;
+  void Add(const Object* original, Object* copy) { pairs->emplace_back(original, copy); }
+  void Sort() { std::sort(pairs->begin(), pairs->end()); }
+  Object* Find(const Object* original) const {
+    const auto& list = *pairs;
+    auto it = std::lower_bound(list.begin(), list.end(), original,
+                               [](const std::pair<const Object*, Object*>& p, const Object* o) { return p.first < o; });
+    return it != list.end() && it->first == original ? it->second : nullptr;
+  }
+};
 
 void CopyField(const TypeDesc& type, void* destination, void* source, const Remap& remap);
 
@@ -30,8 +43,8 @@ void CopyField(const TypeDesc& type, void* destination, void* source, const Rema
       auto* from = static_cast<RefBase*>(source);
       auto* to = static_cast<RefBase*>(destination);
       Object* target = from->object();
-      auto mapped = remap.find(target);
-      to->Reset(mapped != remap.end() ? mapped->second : target);
+      Object* mapped = target ? remap.Find(target) : nullptr;
+      to->Reset(mapped ? mapped : target);
       return;
     }
     case FieldKind::List: {
@@ -43,9 +56,13 @@ void CopyField(const TypeDesc& type, void* destination, void* source, const Rema
       }
       return;
     }
-    case FieldKind::Record:
-      CopyFieldLists(ListRecordFields(type, destination), ListRecordFields(type, source), remap);
+    case FieldKind::Record: {
+      ScratchVector<FieldEntry> to, from;
+      ListRecordFieldsInto(type, destination, *to);
+      ListRecordFieldsInto(type, source, *from);
+      CopyFieldLists(*to, *from, remap);
       return;
+    }
     default:
       type.copy(destination, source);
       return;
@@ -67,12 +84,12 @@ GameObject* CopyStructure(const GameObject& original, GameObject* parent, const 
   to.SetLocalPosition(from.localPosition());
   to.SetLocalRotation(from.localRotation());
   to.SetLocalScale(from.localScale());
-  remap[&original] = copy;
-  remap[&from] = &to;
+  remap.Add(&original, copy);
+  remap.Add(&from, &to);
   for (const auto& component : original.components()) {
     if (component.get() == &from || component->isMarkedForDestroy()) continue;
     Component* added = copy->AddComponent(component->CreateSameType());
-    remap[component.get()] = added;
+    remap.Add(component.get(), added);
     pairs.push_back({component.get(), added});
   }
   for (Transform* child : from.children()) {
@@ -89,10 +106,14 @@ GameObject* CopyStructure(const GameObject& original, GameObject* parent, const 
 
 GameObject* CloneHierarchy(const GameObject& original, const MakeObject& make) {
   Remap remap;
-  std::vector<ComponentPair> pairs;
-  GameObject* copy = CopyStructure(original, nullptr, make, remap, pairs);
-  for (const ComponentPair& pair : pairs) {
-    CopyFieldLists(ListFields(*pair.copy), ListFields(*pair.original), remap);
+  ScratchVector<ComponentPair> pairs;
+  GameObject* copy = CopyStructure(original, nullptr, make, remap, *pairs);
+  remap.Sort();
+  ScratchVector<FieldEntry> to, from;
+  for (const ComponentPair& pair : *pairs) {
+    ListFieldsInto(*pair.copy, *to);
+    ListFieldsInto(*pair.original, *from);
+    CopyFieldLists(*to, *from, remap);
   }
   return copy;
 }

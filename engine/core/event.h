@@ -2,9 +2,11 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "engine/core/ref.h"
+#include "engine/core/scratch_vector.h"
 
 namespace engine {
 
@@ -22,7 +24,7 @@ public:
 
   Token Add(Handler handler, Object* owner = nullptr) {
     Token token{++lastId_};
-    listeners_.push_back({token.id, RefBase(owner), owner != nullptr, std::move(handler)});
+    listeners_.push_back({token.id, RefBase(owner), owner != nullptr, std::make_shared<Handler>(std::move(handler))});
     return token;
   }
   void Remove(Token token) {
@@ -38,11 +40,13 @@ public:
 
   // Listeners added while the event runs are not called this time; removed ones are not either.
   void Invoke(Args... args) {
-    const std::vector<Listener> snapshot = listeners_;
-    for (const Listener& l : snapshot) {
+    // A snapshot on loan, so raising an event in every frame allocates nothing.
+    ScratchVector<Listener> snapshot;
+    snapshot->assign(listeners_.begin(), listeners_.end());
+    for (const Listener& l : *snapshot) {
       if (!StillSubscribed(l.id)) continue;
       if (l.hasOwner && !l.owner.object()) continue;
-      l.handler(args...);
+      (*l.handler)(args...);
     }
   }
 
@@ -51,7 +55,7 @@ private:
     uint64_t id;
     RefBase owner;
     bool hasOwner;
-    Handler handler;
+    std::shared_ptr<Handler> handler;  // shared, so a snapshot copies no captured state
   };
   bool StillSubscribed(uint64_t id) const {
     for (const Listener& l : listeners_) {

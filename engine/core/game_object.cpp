@@ -1,9 +1,11 @@
 #include "engine/core/game_object.h"
 
 #include <cstdio>
-#include <unordered_map>
+#include <map>
+
 
 #include "engine/core/behaviour.h"
+#include "engine/core/scratch_vector.h"
 #include "engine/core/world.h"
 
 namespace engine {
@@ -36,21 +38,22 @@ void GameObject::SetActive(bool active) {
 
 void GameObject::SetActiveInHierarchy(bool active) {
   // Update the cached flags of the whole subtree first, so callbacks see a consistent hierarchy.
-  std::vector<GameObject*> changed;
-  std::vector<GameObject*> stack{this};
-  while (!stack.empty()) {
-    GameObject* o = stack.back();
-    stack.pop_back();
+  ScratchVector<GameObject*> changed;
+  ScratchVector<GameObject*> stack;
+  stack->push_back(this);
+  while (!stack->empty()) {
+    GameObject* o = stack->back();
+    stack->pop_back();
     bool parentActive = o == this ? active : o->transform_->parent()->gameObject().activeInHierarchy_;
     bool now = parentActive && o->activeSelf_;
     if (o != this && now == o->activeInHierarchy_) continue;
     o->activeInHierarchy_ = o == this ? active : now;
-    changed.push_back(o);
+    changed->push_back(o);
     const auto& children = o->transform_->children();
-    for (auto it = children.rbegin(); it != children.rend(); ++it) stack.push_back(&(*it)->gameObject());
+    for (auto it = children.rbegin(); it != children.rend(); ++it) stack->push_back(&(*it)->gameObject());
   }
   if (!world_ || world_->building()) return;
-  for (GameObject* o : changed) {
+  for (GameObject* o : *changed) {
     if (active) {
       world_->ActivateObject(*o);
     } else {
@@ -72,29 +75,31 @@ Component* GameObject::AddComponent(std::unique_ptr<Component> component) {
 
 int GameObject::SendMessage(std::string_view operation, const OperationArg& arg) {
   int receivers = 0;
-  // The operation table of each type is collected once and kept.
+  // The operation table of each type is collected once and kept; lookups take the names as given.
+  using Table = std::map<std::string, const OperationDesc*, std::less<>>;
   struct OperationCollector : FieldVisitor {
-    std::unordered_map<std::string, const OperationDesc*>* table;
+    Table* table;
     void Visit(const char*, const TypeDesc*, void*, unsigned) override {}
     void VisitOperation(const char* name, const OperationDesc& op) override { (*table)[name] = &op; }
   };
-  static std::unordered_map<std::string, std::unordered_map<std::string, const OperationDesc*>> tables;
+  static std::map<std::string, Table, std::less<>> tables;
 
   // Receivers may add components or destroy this object; walk a snapshot of live references.
-  std::vector<Ref<Component>> targets;
+  ScratchVector<Ref<Component>> targets;
   for (const auto& c : components_) {
-    if (dynamic_cast<Behaviour*>(c.get())) targets.emplace_back(c.get());
+    if (dynamic_cast<Behaviour*>(c.get())) targets->emplace_back(c.get());
   }
-  for (const Ref<Component>& ref : targets) {
+  for (const Ref<Component>& ref : *targets) {
     Component* c = ref.get();
     if (!c) continue;
-    auto [it, inserted] = tables.try_emplace(c->TypeName());
-    if (inserted) {
+    auto it = tables.find(std::string_view(c->TypeName()));
+    if (it == tables.end()) {
+      it = tables.emplace(c->TypeName(), Table{}).first;
       OperationCollector collector;
       collector.table = &it->second;
       c->Fields(collector);
     }
-    auto op = it->second.find(std::string(operation));
+    auto op = it->second.find(operation);
     if (op == it->second.end()) continue;
     OperationArg converted;
     if (!ConvertOperationArg(arg, op->second->argKind, converted)) {

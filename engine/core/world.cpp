@@ -1,5 +1,7 @@
 #include "engine/core/world.h"
 
+#include "engine/core/scratch_vector.h"
+
 #include <algorithm>
 #include <cstdio>
 
@@ -125,9 +127,10 @@ void World::DestroyRoots(Scene& scene) {
 namespace {
 bool VisitTree(GameObject& object, const std::function<bool(GameObject&)>& visit) {
   if (!visit(object)) return false;
-  // Children may be re-parented by the visitor; walk a copy.
-  const std::vector<Transform*> children = object.transform().children();
-  for (Transform* child : children) {
+  // Children may be re-parented by the visitor; walk a copy (on loan: lookups run every frame).
+  ScratchVector<Transform*> children;
+  children->assign(object.transform().children().begin(), object.transform().children().end());
+  for (Transform* child : *children) {
     if (!VisitTree(child->gameObject(), visit)) return false;
   }
   return true;
@@ -146,8 +149,9 @@ GameObject* FindActiveInTree(GameObject& object, std::string_view name) {
 
 void World::VisitObjects(const std::function<bool(GameObject&)>& visit) const {
   for (const Scene* scene : {&keptAlive_, &activeScene_}) {
-    const std::vector<GameObject*> roots(scene->roots.begin(), scene->roots.end());
-    for (GameObject* root : roots) {
+    ScratchVector<GameObject*> roots;
+    roots->assign(scene->roots.begin(), scene->roots.end());
+    for (GameObject* root : *roots) {
       if (!VisitTree(*root, visit)) return;
     }
   }

@@ -82,16 +82,17 @@ Vector2 PushOut(Vector2 c, float radius, const std::vector<Vector2>& corners) {
 
 // A shape grown by `grow` on every side, as a closed polygon: a two-vertex wall becomes a
 // rectangle around it, a polygon gets its corners pushed out along the corner bisectors.
-std::vector<Vector2> Grown(const std::vector<Vector2>& corners, float grow) {
-  std::vector<Vector2> out;
+// Written into `out`, which is reused from call to call.
+void Grown(const std::vector<Vector2>& corners, float grow, std::vector<Vector2>& out) {
+  out.clear();
   if (corners.size() == 2) {
     Vector2 along = corners[1] - corners[0];
     const float length = std::sqrt(glm::dot(along, along));
     along = length > 1e-6f ? along / length : Vector2{1, 0};
     const Vector2 side{along.y, -along.x};
     const Vector2 a = corners[0] - along * grow, b = corners[1] + along * grow;
-    out = {a + side * grow, b + side * grow, b - side * grow, a - side * grow};
-    return out;
+    out.assign({a + side * grow, b + side * grow, b - side * grow, a - side * grow});
+    return;
   }
   float area = 0;
   const size_t n = corners.size();
@@ -110,7 +111,6 @@ std::vector<Vector2> Grown(const std::vector<Vector2>& corners, float grow) {
     const float k = std::max(0.25f, 1 + glm::dot(n1, n2));
     out.push_back(here + (n1 + n2) * (grow / k));
   }
-  return out;
 }
 
 bool SegmentsCross(Vector2 a, Vector2 b, Vector2 c, Vector2 d) {
@@ -134,7 +134,9 @@ struct LocalAvoidance::Impl {
   dtObstacleAvoidanceQuery* query = nullptr;
   // Scratch for NextCorner, kept to spare allocations.
   std::vector<std::vector<Vector2>> blocks;
+  std::vector<Vector2> grown;
   std::vector<Vector2> nodes;
+  std::vector<char> done;
   std::vector<float> cost;
   std::vector<int> from;
   dtObstacleAvoidanceParams params = AdaptiveAvoidanceParams(0.4f, 2.0f);
@@ -235,8 +237,10 @@ Vector3 LocalAvoidance::NextCorner(LocalAvoidanceAgent& agent, Vector3 position,
   const Vector2 start{position.x, position.z}, goal{target.x, target.z};
   // Solid areas the agent's centre must keep out of (a hair smaller than the hard limit, so a
   // centre resting on the limit still sees its way out), and the corners just outside them.
+  // The blocks' lists are kept from call to call (only the first blockCount are this call's).
   std::vector<std::vector<Vector2>>& blocks = impl_->blocks;
-  blocks.clear();
+  size_t blockCount = 0;
+  std::vector<Vector2>& grown = impl_->grown;
   std::vector<Vector2>& nodes = impl_->nodes;
   nodes.assign({start, goal});
   for (AvoidanceObstacle* obstacle : obstacles_) {
@@ -248,25 +252,28 @@ Vector3 LocalAvoidance::NextCorner(LocalAvoidanceAgent& agent, Vector3 position,
         near = near || glm::dot(start - q, start - q) < range * range;
       });
       if (!near) continue;
-      blocks.push_back(Grown(shape.corners, radius * 0.99f));
-      for (const Vector2& corner : Grown(shape.corners, radius * 1.1f + 0.05f)) nodes.push_back(corner);
+      if (blockCount == blocks.size()) blocks.emplace_back();
+      Grown(shape.corners, radius * 0.99f, blocks[blockCount++]);
+      Grown(shape.corners, radius * 1.1f + 0.05f, grown);
+      nodes.insert(nodes.end(), grown.begin(), grown.end());
     }
   }
   auto visible = [&](Vector2 a, Vector2 b) {
-    for (const auto& block : blocks) {
-      if (!Clear(a, b, block)) return false;
+    for (size_t k = 0; k < blockCount; ++k) {
+      if (!Clear(a, b, blocks[k])) return false;
     }
     return true;
   };
-  if (blocks.empty() || visible(start, goal)) return target;
-  for (const auto& block : blocks) {
-    if (Inside(block, goal)) return target;  // the target is against an obstacle: go straight at it
+  if (blockCount == 0 || visible(start, goal)) return target;
+  for (size_t k = 0; k < blockCount; ++k) {
+    if (Inside(blocks[k], goal)) return target;  // the target is against an obstacle: go straight at it
   }
   // Shortest way over the corners (few of them: the obstacles near one agent).
   const size_t n = std::min<size_t>(nodes.size(), 66);
   std::vector<float>& cost = impl_->cost;
   std::vector<int>& from = impl_->from;
-  std::vector<char> done(n, 0);
+  std::vector<char>& done = impl_->done;
+  done.assign(n, 0);
   cost.assign(n, std::numeric_limits<float>::infinity());
   from.assign(n, -1);
   cost[0] = 0;

@@ -7,29 +7,41 @@ namespace engine {
 
 namespace {
 struct FieldCollector : FieldVisitor {
-  std::vector<FieldEntry> fields;
+  explicit FieldCollector(std::vector<FieldEntry>& into) : fields(into) { fields.clear(); }
+  std::vector<FieldEntry>& fields;
   void Visit(const char* name, const TypeDesc* type, void* value, unsigned flags) override {
     fields.push_back({name, type, value, flags, range() ? std::optional<FieldRange>(*range()) : std::nullopt});
   }
 };
 }  // namespace
 
-std::vector<FieldEntry> ListFields(Component& component) {
-  FieldCollector collector;
+void ListFieldsInto(Component& component, std::vector<FieldEntry>& out) {
+  FieldCollector collector(out);
   component.Fields(collector);
-  return std::move(collector.fields);
+}
+
+void ListRecordFieldsInto(const TypeDesc& record, void* value, std::vector<FieldEntry>& out) {
+  FieldCollector collector(out);
+  record.record->fields(value, collector);
+}
+
+std::vector<FieldEntry> ListFields(Component& component) {
+  std::vector<FieldEntry> fields;
+  ListFieldsInto(component, fields);
+  return fields;
 }
 
 std::vector<FieldEntry> ListFields(Asset& asset) {
-  FieldCollector collector;
+  std::vector<FieldEntry> fields;
+  FieldCollector collector(fields);
   asset.Fields(collector);
-  return std::move(collector.fields);
+  return fields;
 }
 
 std::vector<FieldEntry> ListRecordFields(const TypeDesc& record, void* value) {
-  FieldCollector collector;
-  record.record->fields(value, collector);
-  return std::move(collector.fields);
+  std::vector<FieldEntry> fields;
+  ListRecordFieldsInto(record, value, fields);
+  return fields;
 }
 
 }  // namespace engine

@@ -22,5 +22,8 @@ struct FieldEntry {
 std::vector<FieldEntry> ListFields(Component& component);
 std::vector<FieldEntry> ListFields(Asset& asset);
 std::vector<FieldEntry> ListRecordFields(const TypeDesc& record, void* value);
+// The same, into a list the caller keeps (cleared first), for code that lists fields often.
+void ListFieldsInto(Component& component, std::vector<FieldEntry>& out);
+void ListRecordFieldsInto(const TypeDesc& record, void* value, std::vector<FieldEntry>& out);
 
 }  // namespace engine

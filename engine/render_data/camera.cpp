@@ -22,10 +22,9 @@ Camera* Camera::main(World& world) {
   Camera* found = nullptr;
   world.VisitObjects([&](GameObject& object) {
     if (!object.activeInHierarchy() || !object.CompareTag("MainCamera")) return true;
-    std::vector<Camera*> cameras;
-    object.GetComponents<Camera>(cameras);
-    for (Camera* c : cameras) {
-      if (c->enabled()) {
+    for (const auto& component : object.components()) {
+      auto* c = dynamic_cast<Camera*>(component.get());
+      if (c && !c->isMarkedForDestroy() && c->enabled()) {
         found = c;
         return false;
       }

@@ -6,12 +6,13 @@
 #include <vector>
 
 #include "engine/core/behaviour.h"
+#include "engine/core/scratch_vector.h"
 
 namespace engine {
 
 namespace {
 
-using OperationTable = std::unordered_map<std::string, const OperationDesc*>;
+using OperationTable = std::map<std::string, const OperationDesc*, std::less<>>;
 
 struct OperationCollector : FieldVisitor {
   OperationTable* table = nullptr;
@@ -21,8 +22,9 @@ struct OperationCollector : FieldVisitor {
 
 const OperationTable& TableOf(Component& component) {
   static std::map<std::string, OperationTable, std::less<>> tables;
-  auto [it, inserted] = tables.try_emplace(component.TypeName());
-  if (inserted) {
+  auto it = tables.find(std::string_view(component.TypeName()));
+  if (it == tables.end()) {
+    it = tables.emplace(component.TypeName(), OperationTable{}).first;
     OperationCollector collector;
     collector.table = &it->second;
     component.Fields(collector);
@@ -34,15 +36,15 @@ template <class ArgFor>
 int CallEach(GameObject& target, std::string_view componentType, std::string_view operation, std::string_view where,
              ArgFor&& argFor) {
   // Receivers may add components or destroy the target; walk a snapshot of live references.
-  std::vector<Ref<Component>> receivers;
+  ScratchVector<Ref<Component>> receivers;
   for (const auto& c : target.components()) {
     if (c->isMarkedForDestroy()) continue;
     bool wanted = componentType.empty() ? dynamic_cast<Behaviour*>(c.get()) != nullptr : componentType == c->TypeName();
-    if (wanted) receivers.emplace_back(c.get());
+    if (wanted) receivers->emplace_back(c.get());
   }
   int calls = 0;
   bool declared = false;
-  for (const Ref<Component>& ref : receivers) {
+  for (const Ref<Component>& ref : *receivers) {
     Component* c = ref.get();
     if (!c) continue;
     const OperationDesc* op = FindOperation(*c, operation);
@@ -128,7 +130,7 @@ bool BoundArgument::Resolve(OperationArg::Kind wanted, OperationArg& out, std::s
 
 const OperationDesc* FindOperation(Component& component, std::string_view operation) {
   const OperationTable& table = TableOf(component);
-  auto it = table.find(std::string(operation));
+  auto it = table.find(operation);
   return it == table.end() ? nullptr : it->second;
 }
 
