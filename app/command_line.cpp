@@ -22,6 +22,8 @@ const char* const kUsage =
     "  --fullscreen        fill the screen\n"
     "  --width N           window width in pixels (1 to 16384, default 1280)\n"
     "  --height N          window height in pixels (1 to 16384, default 720)\n"
+    "  --autopilot [N]     the built-in player bot plays (the default without a display or --frames);\n"
+    "                      with N, the run ends when the floor shown as FLOOR N begins\n"
     "  --benchmark         a fixed seeded headless run that prints frame-time figures; it keeps its\n"
     "                      stored settings in memory and never touches the player's\n"
     "  --help              show this text\n"
@@ -40,6 +42,7 @@ std::optional<Options> ParseCommandLine(const std::vector<std::string>& args, st
   static const std::vector<KnownFlag> kFlags = {
       {"--headless"},
       {"--benchmark"},
+      {"--autopilot", V::Optional, "a floor number"},
       {"--help"},
       {"--version"},
       {"--windowed"},
@@ -88,6 +91,12 @@ std::optional<Options> ParseCommandLine(const std::vector<std::string>& args, st
     *n.out = static_cast<int>(value);
   }
   if (flags->Has("--frames")) options.frames = frames;
+  options.autopilot = flags->Has("--autopilot");
+  if (const std::string* floor = flags->Value("--autopilot"); floor && !floor->empty()) {
+    long long value = 0;
+    if (!ParseWholeNumber("--autopilot", *floor, 1, 1000, value, error)) return std::nullopt;
+    options.autopilotStopFloor = static_cast<int>(value);
+  }
   auto text = [&](const char* flag, std::string& out) {
     if (const std::string* value = flags->Value(flag)) out = *value;
   };
@@ -96,6 +105,10 @@ std::optional<Options> ParseCommandLine(const std::vector<std::string>& args, st
   text("--scene", options.scene);
   text("--inputs", options.inputsFile);
   text("--dump-state", options.dumpStateFile);
+  if (options.autopilot && !options.inputsFile.empty()) {
+    error = std::string("--autopilot and --inputs cannot both be given: each plays the game") + kSeeHelp;
+    return std::nullopt;
+  }
   return options;
 }
 

@@ -36,6 +36,10 @@ int main(int argc, char** argv) {
     std::cout << "undercroft 0.1.0\n";
     return 0;
   }
+  // With no display and nothing asked of the run, the game plays itself until the run ends.
+  if (!HasDisplay() && !options->headless && !options->frames && !options->benchmark && options->inputsFile.empty()) {
+    options->autopilot = true;
+  }
   if (!options->headless && !options->benchmark) {
     if (!HasDisplay()) {
       std::cerr << "undercroft: no display found (DISPLAY and WAYLAND_DISPLAY are not set): running headless\n";
