@@ -1,6 +1,7 @@
 #include "game/player/muzzle_flash_fix.h"
 
 #include "engine/core/world.h"
+#include "game/common/find_including_hidden.h"
 
 namespace game {
 
@@ -14,14 +15,8 @@ void MuzzleFlashFix::OnEnable() {
     initialized_ = true;
     return;
   }
-  const std::string wanted = gameObject().name() + "MuzzleFlash";
-  engine::GameObject* flash = nullptr;
   // A flash is hidden between shots, so hidden objects are looked through too.
-  world()->VisitObjects([&](engine::GameObject& o) {
-    if (o.name() != wanted || o.isMarkedForDestroy()) return true;
-    flash = &o;
-    return false;
-  });
+  engine::GameObject* flash = FindIncludingHidden(*world(), gameObject().name() + "MuzzleFlash");
   if (flash && flash->transform().parent() != &transform()) flash->transform().SetParent(&transform(), false);
 }
 
