@@ -36,14 +36,17 @@ void FPWeaponShooter_Extended::Awake() {
 engine::Vector3 FPWeaponShooter_Extended::SetFirePosition() {
   m_blockedSpawnPosition = false;
   fw::FirstPersonCamera* eye = EyeOf(*this);
-  if (!eye) return spawnPoint()->position();
   engine::RaycastHit hit;
-  if (projectileOffset.z > 0 && engine::Physics::Raycast(*world(), eye->position(), eye->forward(), hit, projectileOffset.z,
-                                                         m_LayerMask, engine::QueryTriggers::Ignore)) {
+  if (!eye) {
+    lastFirePosition_ = spawnPoint()->position();
+  } else if (projectileOffset.z > 0 && engine::Physics::Raycast(*world(), eye->position(), eye->forward(), hit,
+                                                                projectileOffset.z, m_LayerMask, engine::QueryTriggers::Ignore)) {
     m_blockedSpawnPosition = true;
-    return hit.point;
+    lastFirePosition_ = hit.point;
+  } else {
+    lastFirePosition_ = spawnPoint()->position() + eye->transform().rotation() * projectileOffset;
   }
-  return spawnPoint()->position() + eye->transform().rotation() * projectileOffset;
+  return lastFirePosition_;
 }
 
 engine::Quaternion FPWeaponShooter_Extended::SetFireRotation() {
@@ -53,7 +56,8 @@ engine::Quaternion FPWeaponShooter_Extended::SetFireRotation() {
   if (eye && fixRotationOffset && !m_blockedSpawnPosition && offset &&
       engine::Physics::Raycast(*world(), eye->position(), eye->forward(), hit, kAimRayLength, m_LayerMask,
                                engine::QueryTriggers::Ignore)) {
-    const engine::Vector3 towards = hit.point - spawnPoint()->position();
+    // From where the shot starts, beside the eye, to the point the eye looks at.
+    const engine::Vector3 towards = hit.point - lastFirePosition_;
     if (engine::math::Magnitude(towards) > 1e-4f) return engine::math::LookRotation(towards);
   }
   return spawnPoint()->rotation();

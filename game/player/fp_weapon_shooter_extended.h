@@ -29,6 +29,7 @@ protected:
 
 private:
   int m_LayerMask = 0;
+  engine::Vector3 lastFirePosition_{0, 0, 0};  // where SetFirePosition put the shot
 };
 
 }  // namespace game

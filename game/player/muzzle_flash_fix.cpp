@@ -17,7 +17,7 @@ void MuzzleFlashFix::OnEnable() {
   }
   // A flash is hidden between shots, so hidden objects are looked through too.
   engine::GameObject* flash = FindIncludingHidden(*world(), gameObject().name() + "MuzzleFlash");
-  if (flash && flash->transform().parent() != &transform()) flash->transform().SetParent(&transform(), false);
+  if (flash && flash->transform().parent() != &transform()) flash->transform().SetParent(&transform());
 }
 
 }  // namespace game
