@@ -22,6 +22,9 @@ const char* const kUsage =
     "  --fullscreen        fill the screen\n"
     "  --width N           window width in pixels (1 to 16384, default 1280)\n"
     "  --height N          window height in pixels (1 to 16384, default 720)\n"
+    "  --screenshot FILE   write a PNG of the last frame drawn (with --frames N); works without a display\n"
+    "  --frame-stats       after a window run, print frame-time percentiles, simulation and drawing apart\n"
+    "  --fps-cap N         draw at most N frames a second (0 to 1000; 0: no cap)\n"
     "  --benchmark         a fixed seeded headless run that prints frame-time figures; it keeps its\n"
     "                      stored settings in memory and never touches the player's\n"
     "  --help              show this text\n"
@@ -53,6 +56,9 @@ std::optional<Options> ParseCommandLine(const std::vector<std::string>& args, st
       {"--scene", V::Required, "a scene name"},
       {"--inputs", V::Required, "a file"},
       {"--dump-state", V::Required, "a file"},
+      {"--screenshot", V::Required, "a file"},
+      {"--frame-stats"},
+      {"--fps-cap", V::Required, "a number"},
   };
   auto flags = ParseFlags(args, kFlags, error);
   if (!flags) return std::nullopt;
@@ -88,6 +94,12 @@ std::optional<Options> ParseCommandLine(const std::vector<std::string>& args, st
     *n.out = static_cast<int>(value);
   }
   if (flags->Has("--frames")) options.frames = frames;
+  if (const std::string* cap = flags->Value("--fps-cap")) {
+    long long value = 0;
+    if (!ParseWholeNumber("--fps-cap", *cap, 0, 1000, value, error)) return std::nullopt;
+    options.fpsCap = static_cast<int>(value);
+  }
+  options.frameStats = flags->Has("--frame-stats");
   auto text = [&](const char* flag, std::string& out) {
     if (const std::string* value = flags->Value(flag)) out = *value;
   };
@@ -96,6 +108,7 @@ std::optional<Options> ParseCommandLine(const std::vector<std::string>& args, st
   text("--scene", options.scene);
   text("--inputs", options.inputsFile);
   text("--dump-state", options.dumpStateFile);
+  text("--screenshot", options.screenshot);
   return options;
 }
 

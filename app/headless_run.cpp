@@ -7,6 +7,7 @@
 #include <optional>
 #include <ostream>
 
+#include "app/content_location.h"
 #include "app/input_script.h"
 #include "app/state_dump.h"
 #include "engine/content/content_library.h"
@@ -70,7 +71,7 @@ int RunHeadless(const Options& options, std::ostream& out, std::ostream& err) {
     }
   }
 
-  const std::string contentDir = options.contentDir.empty() ? UC_CONTENT_DIR : options.contentDir;
+  const std::string contentDir = options.contentDir.empty() ? DefaultContentDir() : options.contentDir;
   std::error_code ec;
   if (!std::filesystem::is_directory(contentDir, ec)) {
     err << "undercroft: no content folder at " << contentDir << "\n";
@@ -78,9 +79,14 @@ int RunHeadless(const Options& options, std::ostream& out, std::ostream& err) {
   }
   std::vector<engine::ContentError> errors;
   auto content = engine::ContentLibrary::Open(contentDir, errors);
+  // The whole content is checked before the game starts, as undercroft-validate checks it, so a
+  // broken scene or template is found now and not when a run first reaches it. What it loads
+  // stays loaded for the game.
+  if (content && errors.empty()) errors = content->ValidateAll();
   if (!content || !errors.empty()) {
     PrintErrors(errors, err);
-    err << "undercroft: the content in " << contentDir << " has errors; run undercroft-validate for the full list\n";
+    err << "undercroft: the content in " << contentDir << " has " << errors.size()
+        << (errors.size() == 1 ? " error" : " errors") << "; the game does not start on broken content\n";
     return 2;
   }
 

@@ -31,6 +31,7 @@
 #include "game/player/other_ui.h"
 #include "game/player/player_projectile.h"
 #include "game/player/progression_bar.h"
+#include "game/player/rig_button_binding.h"
 #include "game/player/simple_weapon_selection.h"
 #include "game/player/sniper_script.h"
 #include "game/player/touch_input_bridge.h"
@@ -68,6 +69,7 @@ void RegisterGameTypes(engine::TypeRegistry& registry) {
   registry.AddComponent<OtherUI>();
   registry.AddComponent<MessageBoard>();
   registry.AddComponent<ProgressionBar>();
+  registry.AddComponent<RigButtonBinding>();
   registry.AddComponent<ApplySkillPoints>();
   // Weapon selection and the player's weapons
   registry.AddComponent<MyWeaponSwitcher>();

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything with the address and undefined-behaviour sanitizers
-# and runs every test.
+# and runs every test, then builds the fuzz targets with clang and runs each a fixed number of times.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -10,5 +10,5 @@ cmake -S . -B build/sanitize -DCMAKE_BUILD_TYPE=Debug -DUC_SANITIZE=ON -DUC_BUIL
 cmake --build build/sanitize -j "$jobs"
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:strict_string_checks=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-cd build/sanitize
-ctest --output-on-failure -j "$jobs"
+(cd build/sanitize && ctest --output-on-failure -j "$jobs")
+./scripts/fuzz.sh

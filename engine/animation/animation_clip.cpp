@@ -1,6 +1,7 @@
 #include "engine/animation/animation_clip.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 
 #include "engine/core/game_object.h"
@@ -9,7 +10,7 @@ namespace engine {
 
 void AnimationClip::Fields(FieldVisitor& v) {
   Asset::Fields(v);
-  v("length", length);
+  v("length", length, Range(0, 3600));
   v("loop", loop);
   v("curves", curves);
   v("events", events);
@@ -113,9 +114,11 @@ bool AdvanceClip(const AnimationClip& clip, ClipCursor& cursor, float delta, boo
     delta = end - length;
     cursor.time = 0;
     cursor.fresh = true;
-    ++cursor.loops;
+    if (cursor.loops < INT_MAX) ++cursor.loops;
     if (loops >= kMaxLoopsPerStep) {
-      cursor.loops += static_cast<int>(delta / length);
+      // The loop count holds at its largest rather than wrapping round.
+      const double skipped = std::floor(static_cast<double>(delta) / length);
+      cursor.loops = static_cast<int>(std::min<double>(INT_MAX, cursor.loops + skipped));
       cursor.time = std::fmod(delta, length);
       cursor.fresh = false;
       return false;

@@ -18,8 +18,8 @@ struct VectorKey {
   float time = 0;
   Vector3 value{0, 0, 0};
   void Fields(FieldVisitor& v) {
-    v("time", time);
-    v("value", value);
+    v("time", time, Range(0, 3600));
+    v("value", value, Range(-100000, 100000));
   }
 };
 
@@ -28,7 +28,7 @@ struct RotationKey {
   float time = 0;
   Quaternion value{1, 0, 0, 0};  // Euler degrees in content
   void Fields(FieldVisitor& v) {
-    v("time", time);
+    v("time", time, Range(0, 3600));
     v("value", value);
   }
 };
@@ -58,7 +58,7 @@ struct AnimationEvent {
   std::string operation;
   BoundArgument argument;
   void Fields(FieldVisitor& v) {
-    v("time", time);
+    v("time", time, Range(0, 3600));
     v("operation", operation);
     argument.Declare(v);
   }

@@ -10,7 +10,7 @@ namespace engine {
 void Animator::Fields(FieldVisitor& v) {
   Component::Fields(v);
   v("controller", controller);
-  v("speed", speed);
+  v("speed", speed, Range(0, 100));
   v.State("currentState", currentState_);
   v.State("parameters", values_);
   v.State("stateTime", cursor_.time);

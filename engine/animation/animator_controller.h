@@ -44,7 +44,7 @@ struct AnimatorState {
   void Fields(FieldVisitor& v) {
     v("name", name);
     v("clip", clip);
-    v("speed", speed);
+    v("speed", speed, Range(0, 100));
     v("trigger", trigger);
     v("bool", boolParameter);
     v("next", next);

@@ -22,7 +22,7 @@ struct LegacyClipState {
   void Fields(FieldVisitor& v) {
     v("name", name);
     v("clip", clip);
-    v("speed", speed);
+    v("speed", speed, Range(0, 100));
     v.State("time", time);
     v.State("playing", playing);
   }

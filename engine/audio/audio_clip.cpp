@@ -1,6 +1,7 @@
 #include "engine/audio/audio_clip.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstdio>
 #include <string_view>
@@ -11,30 +12,30 @@ namespace engine {
 
 void ToneLayer::Fields(FieldVisitor& v) {
   v("wave", wave);
-  v("frequency", frequency);
-  v("frequencyEnd", frequencyEnd);
-  v("start", start);
-  v("duration", duration);
-  v("attack", attack);
-  v("decay", decay);
-  v("volume", volume);
+  v("frequency", frequency, Range(1, AudioClip::kMaxSampleRate));
+  v("frequencyEnd", frequencyEnd, Range(0, AudioClip::kMaxSampleRate));
+  v("start", start, Range(0, AudioClip::kMaxLengthSeconds));
+  v("duration", duration, Range(0, AudioClip::kMaxLengthSeconds));
+  v("attack", attack, Range(0, AudioClip::kMaxLengthSeconds));
+  v("decay", decay, Range(0, AudioClip::kMaxLengthSeconds));
+  v("volume", volume, Range(0, 1));
 }
 
 void NoteTrack::Fields(FieldVisitor& v) {
   v("wave", wave);
-  v("volume", volume);
-  v("attack", attack);
-  v("decay", decay);
+  v("volume", volume, Range(0, 1));
+  v("attack", attack, Range(0, AudioClip::kMaxLengthSeconds));
+  v("decay", decay, Range(0, AudioClip::kMaxLengthSeconds));
   v("notes", notes);
 }
 
 void AudioClip::Fields(FieldVisitor& v) {
   Asset::Fields(v);
-  v("sampleRate", sampleRate_);
-  v("channels", channels_);
-  v("tempo", tempo_);
-  v("length", length_);
-  v("seed", seed_);
+  v("sampleRate", sampleRate_, Range(kMinSampleRate, kMaxSampleRate));
+  v("channels", channels_, Range(1, 2));
+  v("tempo", tempo_, Range(1, 600));
+  v("length", length_, Range(0, kMaxLengthSeconds));
+  v("seed", seed_, Range(INT_MIN, INT_MAX));
   v("layers", layers_);
   v("tracks", tracks_);
 }
@@ -265,6 +266,13 @@ void AudioClip::OnEnable() {
   const double length = length_ > 0 ? length_ : end;
   if (std::llround(length * sampleRate_) == 0) {
     problem(layers_.empty() ? "tracks" : "layers", "nothing sounds: every note is a rest and no length is set");
+    return Report();
+  }
+  double sounding = 0;
+  for (const Tone& tone : tones) sounding += std::max(0.0, std::min(tone.start + tone.duration, length) - tone.start);
+  if (sounding > kMaxSoundingSeconds) {
+    problem(layers_.empty() ? "tracks" : "layers", "the layers and notes sound for " + Number(sounding) +
+                                                       " seconds in all, more than " + Number(kMaxSoundingSeconds));
     return Report();
   }
   std::vector<float> mono(static_cast<size_t>(std::llround(length * sampleRate_)), 0.0f);

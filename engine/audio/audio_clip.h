@@ -68,6 +68,9 @@ public:
   static constexpr size_t kMaxLayers = 256;
   static constexpr size_t kMaxTracks = 16;
   static constexpr size_t kMaxNotesPerTrack = 4096;
+  // Seconds of sound all layers and notes may add up to, so that synthesising one recipe stays a
+  // matter of moments (sixteen tracks of the longest clip).
+  static constexpr double kMaxSoundingSeconds = kMaxLengthSeconds * kMaxTracks;
 
   // A clip from samples made in code or read from a file; `samples` interleaves the channels.
   // Null, with the reason in `error`, when the rate, channel count or sample count is out of bounds.

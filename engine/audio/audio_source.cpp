@@ -11,12 +11,12 @@ namespace engine {
 void AudioSource::Fields(FieldVisitor& v) {
   Component::Fields(v);
   v("clip", clip_);
-  v("volume", volume);
-  v("pitch", pitch);
+  v("volume", volume, Range(0, 1));
+  v("pitch", pitch, Range(0, 16));
   v("loop", loop);
-  v("spatialBlend", spatialBlend);
-  v("minDistance", minDistance);
-  v("maxDistance", maxDistance);
+  v("spatialBlend", spatialBlend, Range(0, 1));
+  v("minDistance", minDistance, Range(0, 100000));
+  v("maxDistance", maxDistance, Range(0, 1000000));
   v("playOnAwake", playOnAwake);
   v("mute", mute);
 }

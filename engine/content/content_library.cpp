@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "engine/content/content_unit.h"
+#include "engine/content/field_loader.h"
 #include "engine/content/json_file.h"
 #include "engine/content/suggestion.h"
 #include "engine/core/type_registry.h"
@@ -37,11 +38,11 @@ std::string LookupProblem(const ContentFolder& folder, const ContentFolder::Look
   }
 }
 
-// A time in seconds from project.json, within (0, limit].
-bool ReadSeconds(JsonView value, double limit, int64_t& ns) {
+// A time in seconds from project.json, within its range.
+bool ReadSeconds(JsonView value, const FieldRange& range, int64_t& ns) {
   if (!value.isNumber()) return false;
   double seconds = value.asDouble();
-  if (!std::isfinite(seconds) || seconds <= 0 || seconds > limit) return false;
+  if (!std::isfinite(seconds) || !range.Contains(seconds)) return false;
   ns = static_cast<int64_t>(seconds * static_cast<double>(Time::kNanosecondsPerSecond) + 0.5);
   return ns > 0;
 }
@@ -157,15 +158,17 @@ void ContentLibrary::LoadProject(JsonView json, const std::string& file, std::ve
   }
 
   if (JsonView step = json.Find("fixedTimestep")) {
-    if (!ReadSeconds(step, 1.0, project_.fixedStepNs)) {
+    if (!ReadSeconds(step, ProjectSettings::kFixedTimestepRange, project_.fixedStepNs)) {
       project_.fixedStepNs = Time::kDefaultFixedStepNs;
-      error("fixedTimestep", "expected seconds, more than 0 and at most 1, got " + step.Describe());
+      error("fixedTimestep", "expected seconds " + DescribeRange(ProjectSettings::kFixedTimestepRange) + ", got " +
+                                 step.Describe());
     }
   }
   if (JsonView delta = json.Find("maximumDeltaTime")) {
-    if (!ReadSeconds(delta, 10.0, project_.maximumDeltaNs)) {
+    if (!ReadSeconds(delta, ProjectSettings::kMaximumDeltaTimeRange, project_.maximumDeltaNs)) {
       project_.maximumDeltaNs = Time::kDefaultMaximumDeltaNs;
-      error("maximumDeltaTime", "expected seconds, more than 0 and at most 10, got " + delta.Describe());
+      error("maximumDeltaTime", "expected seconds " + DescribeRange(ProjectSettings::kMaximumDeltaTimeRange) +
+                                    ", got " + delta.Describe());
     }
   }
 }

@@ -39,6 +39,12 @@ class JsonView;
 
 class ContentLibrary : public SceneSource {
 public:
+  // A scene or template file makes at most this many objects, counting those of the templates it
+  // places, and all templates together hold at most kMaxTemplateObjects: templates placing
+  // templates multiply, so a few small files could otherwise ask for billions.
+  static constexpr size_t kMaxObjectsPerFile = 250'000;
+  static constexpr size_t kMaxTemplateObjects = 500'000;
+
   // Reads <root>/project.json. Null (with the reasons in `errors`) when there is no content folder
   // or no readable project.json; otherwise the library, with any problems of project.json listed.
   static std::unique_ptr<ContentLibrary> Open(const std::filesystem::path& root, std::vector<ContentError>& errors);
@@ -102,6 +108,7 @@ private:
   std::shared_ptr<Asset> LoadAsset(const AssetDesc* kind, const std::string& folder, std::string_view name,
                                    const Site& site, std::vector<ContentError>& errors);
   GameObject* NewTemplateObject(std::string name, GameObject* parent);
+  size_t templateObjectCount() const { return templateObjects_.size(); }
   // The names of the .json files below `folder` ("enemies/imp" for templates/enemies/imp.json).
   std::vector<std::string> ListJsonFiles(const std::string& folder, std::vector<ContentError>& errors) const;
 

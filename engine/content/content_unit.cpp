@@ -55,6 +55,12 @@ std::string ChildPath(GameObject* parent, const std::string& name) {
   return parent ? parent->HierarchyPath() + "/" + name : name;
 }
 
+size_t SubtreeSize(const GameObject& root) {
+  size_t count = 1;
+  for (const Transform* child : root.transform().children()) count += SubtreeSize(child->gameObject());
+  return count;
+}
+
 }  // namespace
 
 ContentUnit::ContentUnit(ContentLibrary& library, Kind kind, std::string file, std::vector<ContentError>& errors,
@@ -70,6 +76,7 @@ void ContentUnit::Error(const std::string& where, std::string message) {
 // --- objects -------------------------------------------------------------------------------------
 
 GameObject* ContentUnit::MakeObject(const std::string& name, GameObject* parent) {
+  ++objectsMade_;
   GameObject* object = kind_ == Kind::Scene ? world_->CreateObject(name, parent ? &parent->transform() : nullptr)
                                             : library_.NewTemplateObject(name, parent);
   if (!parent) {
@@ -82,8 +89,21 @@ GameObject* ContentUnit::MakeObject(const std::string& name, GameObject* parent)
 GameObject* ContentUnit::Place(const std::string& templateName, GameObject* parent, const std::string& where) {
   GameObject* original = library_.LoadTemplate(templateName, {file_, where}, true, errors_);
   if (!original) return nullptr;
+  const size_t size = SubtreeSize(*original);
+  if (objectsMade_ + size > ContentLibrary::kMaxObjectsPerFile) {
+    Error(where, "placing template " + Quoted(templateName) + " (" + std::to_string(size) +
+                     " objects) here would take this file past " + std::to_string(ContentLibrary::kMaxObjectsPerFile) +
+                     " objects, counting those of its templates; it is left out");
+    return nullptr;
+  }
+  if (kind_ == Kind::Template && library_.templateObjectCount() + size > ContentLibrary::kMaxTemplateObjects) {
+    Error(where, "placing template " + Quoted(templateName) + " here would take all templates together past " +
+                     std::to_string(ContentLibrary::kMaxTemplateObjects) + " objects; it is left out");
+    return nullptr;
+  }
   if (kind_ == Kind::Scene) {
     // The world is building, so the clone is not woken.
+    objectsMade_ += size;
     GameObject* copy = world_->Instantiate(*original, parent ? &parent->transform() : nullptr);
     if (!parent) roots_.push_back(copy);
     return copy;
@@ -97,6 +117,13 @@ GameObject* ContentUnit::BuildObject(JsonView json, GameObject* parent, const st
                                      const std::string& defaultName) {
   if (!json.isObject()) {
     Error(where, "expected an object" + std::string(", got ") + json.Describe());
+    return nullptr;
+  }
+  if (objectsMade_ >= ContentLibrary::kMaxObjectsPerFile) {
+    if (objectsMade_++ == ContentLibrary::kMaxObjectsPerFile) {
+      Error(where, "the file holds more than " + std::to_string(ContentLibrary::kMaxObjectsPerFile) +
+                       " objects, counting those of its templates; this one and the rest are left out");
+    }
     return nullptr;
   }
   JsonView templateName = json.Find("template");
@@ -196,8 +223,14 @@ void ContentUnit::ApplyObjectKey(GameObject& object, const std::string& key, Jso
     if (value.isBool()) object.SetActive(on);
   } else if (key == "position" || key == "scale") {
     Vector3 v = key == "position" ? object.transform().localPosition() : object.transform().localScale();
+    // Held to the range the Transform declares for the field these keys set.
+    const std::string_view field = key == "position" ? "localPosition" : "localScale";
+    std::optional<FieldRange> range;
+    for (const FieldEntry& f : ListFields(object.transform())) {
+      if (f.name == field) range = f.range;
+    }
     size_t before = errors_.size();
-    LoadField(*FieldTraits<Vector3>::Desc(), &v, value, where, *this);
+    LoadField(*FieldTraits<Vector3>::Desc(), &v, value, where, *this, range ? &*range : nullptr);
     if (errors_.size() != before) return;
     if (key == "position") {
       object.transform().SetLocalPosition(v);
@@ -352,7 +385,36 @@ void ContentUnit::DeferTemplate(RefBase& slot, const RefDesc& ref, std::string n
   pending_.push_back({&slot, &ref, std::move(name), true, holder_, where});
 }
 
-GameObject* ContentUnit::FindByPath(std::string_view path, GameObject* holder, std::string& problem) const {
+GameObject* ContentUnit::ChildNamed(GameObject* parent, std::string_view name) {
+  auto [entry, made] = childIndex_.try_emplace(parent);
+  std::unordered_map<std::string, GameObject*>& index = entry->second;
+  if (made) {
+    auto add = [&](GameObject* o) { index.try_emplace(o->name(), o); };  // the first of a name wins
+    if (parent) {
+      for (Transform* child : parent->transform().children()) add(&child->gameObject());
+    } else {
+      for (GameObject* root : roots_) add(root);
+    }
+  }
+  auto found = index.find(std::string(name));
+  return found == index.end() ? nullptr : found->second;
+}
+
+std::string ContentUnit::SuggestChild(GameObject* parent, std::string_view name) const {
+  // Among thousands of names a hint is more noise than help, and costs a pass per miss.
+  constexpr size_t kMostNamesToSuggestFrom = 1000;
+  std::vector<std::string> names;
+  if (parent) {
+    if (parent->transform().childCount() > kMostNamesToSuggestFrom) return "";
+    for (Transform* child : parent->transform().children()) names.push_back(child->gameObject().name());
+  } else {
+    if (roots_.size() > kMostNamesToSuggestFrom) return "";
+    for (GameObject* root : roots_) names.push_back(root->name());
+  }
+  return DidYouMean(name, names);
+}
+
+GameObject* ContentUnit::FindByPath(std::string_view path, GameObject* holder, std::string& problem) {
   problem = "no object at path " + Quoted(path);
   GameObject* current = nullptr;
   std::string_view rest = path;
@@ -364,19 +426,12 @@ GameObject* ContentUnit::FindByPath(std::string_view path, GameObject* holder, s
   } else {
     // In a scene the first part names a root object.
     std::string_view first = path.substr(0, path.find('/'));
-    std::vector<std::string> names;
-    for (GameObject* root : roots_) {
-      names.push_back(root->name());
-      if (root->name() == first) {
-        current = root;
-        break;
-      }
-    }
+    current = ChildNamed(nullptr, first);
     rest = first.size() < path.size() ? path.substr(first.size() + 1) : std::string_view();
     if (path.empty()) {
       problem = "an empty path names no object (use null for none)";
     } else if (!current) {
-      problem += DidYouMean(first, names);
+      problem += SuggestChild(nullptr, first);
     }
   }
   if (!current) return nullptr;
@@ -395,17 +450,9 @@ GameObject* ContentUnit::FindByPath(std::string_view path, GameObject* holder, s
       current = &parent->gameObject();
       continue;
     }
-    GameObject* next = nullptr;
-    std::vector<std::string> names;
-    for (Transform* child : current->transform().children()) {
-      names.push_back(child->gameObject().name());
-      if (child->gameObject().name() == part) {
-        next = &child->gameObject();
-        break;
-      }
-    }
+    GameObject* next = ChildNamed(current, part);
     if (!next) {
-      problem += DidYouMean(part, names);
+      problem += SuggestChild(current, part);
       return nullptr;
     }
     current = next;
@@ -451,6 +498,7 @@ void ContentUnit::ResolveReferences() {
     Assign(pending, *target, "object " + Quoted(target->HierarchyPath()));
   }
   pending_.clear();
+  childIndex_.clear();
 }
 
 }  // namespace engine

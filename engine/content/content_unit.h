@@ -7,6 +7,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/content/field_loader.h"
@@ -66,7 +67,12 @@ private:
   void ApplyOverride(GameObject& target, JsonView changes);
   void LoadComponentFields(Component& component, JsonView json, const std::string& where);
   // The object a path names from `holder`, or null with the reason in `problem`.
-  GameObject* FindByPath(std::string_view path, GameObject* holder, std::string& problem) const;
+  GameObject* FindByPath(std::string_view path, GameObject* holder, std::string& problem);
+  // The first child of `parent` (the first root of the file when null) of that name, found through
+  // an index made on the first look, so resolving a file's references stays linear.
+  GameObject* ChildNamed(GameObject* parent, std::string_view name);
+  // ' (did you mean "Room3"?)' among the names below `parent`, or "".
+  std::string SuggestChild(GameObject* parent, std::string_view name) const;
   void Assign(const PendingRef& pending, GameObject& target, const std::string& targetName);
 
   ContentLibrary& library_;
@@ -78,6 +84,8 @@ private:
   std::vector<GameObject*> roots_;
   GameObject* holder_ = nullptr;  // whose component's fields are loading
   std::vector<PendingRef> pending_;
+  std::unordered_map<const GameObject*, std::unordered_map<std::string, GameObject*>> childIndex_;
+  size_t objectsMade_ = 0;  // held to ContentLibrary::kMaxObjectsPerFile
   // A component's fields are set once per file: a second load could resize a list that holds
   // references still waiting to be resolved.
   std::set<const Component*> loaded_;

@@ -2,8 +2,9 @@
 
 #include <fstream>
 #include <limits>
-#include <set>
 #include <system_error>
+#include <unordered_map>
+#include <utility>
 
 #include <nlohmann/json.hpp>
 
@@ -72,6 +73,95 @@ int LineTooDeep(std::string_view text) {
   }
   return 0;
 }
+
+// Builds the document as the parser reads it, and notes every key written twice in one object: a
+// second value would silently replace the first. Each object's keys are indexed as they come, so
+// the whole file is read in one pass, whatever the number of objects or of keys in one.
+class TreeBuilder {
+public:
+  explicit TreeBuilder(Json& root) : root_(root) {}
+
+  std::vector<std::string> duplicates;
+  size_t errorByte = 0;
+  std::string errorText;
+
+  bool null() { return Put(Json(nullptr)); }
+  bool boolean(bool value) { return Put(Json(value)); }
+  bool number_integer(Json::number_integer_t value) { return Put(Json(value)); }
+  bool number_unsigned(Json::number_unsigned_t value) { return Put(Json(value)); }
+  bool number_float(Json::number_float_t value, const std::string&) { return Put(Json(value)); }
+  bool string(std::string& value) { return Put(Json(std::move(value))); }
+  bool binary(Json::binary_t& value) { return Put(Json::binary(std::move(value))); }
+  bool start_object(size_t) {
+    Json* object = Place(Json(Json::value_t::object));
+    open_.push_back({object, {}, nullptr});
+    return true;
+  }
+  bool key(std::string& name) {
+    Open& object = open_.back();
+    auto& members = static_cast<Members&>(object.value->get_ref<Json::object_t&>());
+    if (auto known = object.keys.find(name); known != object.keys.end()) {
+      duplicates.push_back(name);
+      object.slot = &members[known->second].second;  // the last value written stands
+      *object.slot = Json();
+      return true;
+    }
+    object.keys.emplace(name, members.size());
+    members.emplace_back(std::move(name), Json());
+    object.slot = &members.back().second;
+    return true;
+  }
+  bool end_object() {
+    open_.pop_back();
+    return true;
+  }
+  bool start_array(size_t) {
+    Json* array = Place(Json(Json::value_t::array));
+    open_.push_back({array, {}, nullptr});
+    return true;
+  }
+  bool end_array() {
+    open_.pop_back();
+    return true;
+  }
+  bool parse_error(size_t byte, const std::string&, const nlohmann::detail::exception& error) {
+    errorByte = byte;
+    errorText = error.what();
+    return false;
+  }
+
+private:
+  // An ordered object is a vector of members underneath: appended to directly, once its key is
+  // known to be new, instead of searched through on every insertion.
+  using Members = std::vector<std::pair<const std::string, Json>>;
+  struct Open {
+    Json* value;
+    std::unordered_map<std::string, size_t> keys;  // objects only: member index by key
+    Json* slot;                                    // objects only: where the next value goes
+  };
+
+  // Where a value goes: the member whose key was just read, the end of the open array, or the root.
+  Json* Place(Json value) {
+    if (open_.empty()) {
+      root_ = std::move(value);
+      return &root_;
+    }
+    Open& parent = open_.back();
+    if (parent.value->is_array()) {
+      parent.value->get_ref<Json::array_t&>().push_back(std::move(value));
+      return &parent.value->get_ref<Json::array_t&>().back();
+    }
+    *parent.slot = std::move(value);
+    return parent.slot;
+  }
+  bool Put(Json value) {
+    Place(std::move(value));
+    return true;
+  }
+
+  Json& root_;
+  std::vector<Open> open_;
+};
 
 // "parse error at line 3, column 5: syntax error while parsing object - unexpected '}'" -> the
 // part after the position, which we report ourselves.
@@ -165,34 +255,26 @@ std::unique_ptr<JsonDocument> ParseJson(std::string_view text, const std::string
     return nullptr;
   }
   std::unique_ptr<JsonDocument> document(new JsonDocument());
-  // A key written twice would silently lose its first value, so it is an error.
-  std::vector<std::set<std::string>> openObjects;
-  std::vector<std::string> duplicates;
-  auto watchKeys = [&](int, Json::parse_event_t event, Json& parsed) {
-    if (event == Json::parse_event_t::object_start) {
-      openObjects.emplace_back();
-    } else if (event == Json::parse_event_t::object_end) {
-      if (!openObjects.empty()) openObjects.pop_back();
-    } else if (event == Json::parse_event_t::key && !openObjects.empty()) {
-      if (!openObjects.back().insert(parsed.get<std::string>()).second) duplicates.push_back(parsed.get<std::string>());
-    }
-    return true;
-  };
+  TreeBuilder builder(document->data_->root);
+  bool parsed = false;
   try {
-    document->data_->root = Json::parse(text.begin(), text.end(), watchKeys, true, false);
-  } catch (const Json::parse_error& e) {
-    // e.byte counts from 1 and points just past the offending character.
-    Position p = PositionOf(text, e.byte > 0 ? e.byte - 1 : 0);
-    errors.push_back({file, "",
-                      "JSON syntax error: " + ParseErrorText(e.what()) + " (column " + std::to_string(p.column) + ")",
-                      p.line});
-    return nullptr;
+    parsed = Json::sax_parse(text.begin(), text.end(), &builder, Json::input_format_t::json, true, false);
   } catch (const Json::exception& e) {
     errors.push_back({file, "", std::string("JSON error: ") + ParseErrorText(e.what()), 1});
     return nullptr;
   }
-  // The last value stands, so the rest of the file still loads and reports its own problems.
-  for (const std::string& key : duplicates) {
+  if (!parsed) {
+    // The byte counts from 1 and points just past the offending character.
+    Position p = PositionOf(text, builder.errorByte > 0 ? builder.errorByte - 1 : 0);
+    errors.push_back({file, "",
+                      "JSON syntax error: " + ParseErrorText(builder.errorText.c_str()) + " (column " +
+                          std::to_string(p.column) + ")",
+                      p.line});
+    return nullptr;
+  }
+  // A key written twice would silently lose its first value, so it is an error. The last value
+  // stands, so the rest of the file still loads and reports its own problems.
+  for (const std::string& key : builder.duplicates) {
     errors.push_back({file, "", "the key \"" + key + "\" appears twice in one object; the last one is used"});
   }
   return document;

@@ -39,8 +39,12 @@ public:
 
 private:
   friend class World;
+  static constexpr size_t kNoSlot = static_cast<size_t>(-1);
   bool started_ = false;
   bool startQueued_ = false;
+  // Where the world lists this behaviour, so it can be struck off in one step when it goes.
+  size_t updateSlot_ = kNoSlot;
+  size_t startSlot_ = kNoSlot;
 };
 
 }  // namespace engine

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/core/time.h"
+#include "engine/reflect/field_visitor.h"
 
 namespace engine {
 
@@ -21,6 +22,9 @@ struct ProjectSettings {
   std::string firstScene = "SpawnRoom";
   int64_t fixedStepNs = Time::kDefaultFixedStepNs;
   int64_t maximumDeltaNs = Time::kDefaultMaximumDeltaNs;
+  // The seconds project.json may give "fixedTimestep" and "maximumDeltaTime".
+  static constexpr FieldRange kFixedTimestepRange = Range(0.001, 1);
+  static constexpr FieldRange kMaximumDeltaTimeRange = Range(0.001, 10);
 
   // -1 when no layer has that name.
   int NameToLayer(std::string_view name) const;

@@ -10,9 +10,9 @@ namespace engine {
 
 void Transform::Fields(FieldVisitor& v) {
   // Visitors may write these directly (load, clone), so the cached world matrix is dropped.
-  v("localPosition", localPosition_);
+  v("localPosition", localPosition_, Range(-100000, 100000));
   v("localRotation", localRotation_);
-  v("localScale", localScale_);
+  v("localScale", localScale_, Range(-10000, 10000));
   worldDirty_ = true;
   ++changeCount_;
 }

@@ -21,8 +21,8 @@ World::World(WorldOptions options)
 
 World::~World() {
   // Everything goes, kept-alive objects included; OnDestroy runs as for any removal.
-  for (GameObject* root : std::vector<GameObject*>(activeScene_.roots)) DestroyNow(*root);
-  for (GameObject* root : std::vector<GameObject*>(keptAlive_.roots)) DestroyNow(*root);
+  DestroyRoots(activeScene_);
+  DestroyRoots(keptAlive_);
   while (!objects_.empty()) DestroyNow(*objects_.back());
   if (settings_) settings_->Commit();
 }
@@ -98,9 +98,26 @@ void World::AddRoot(GameObject& object, Scene& scene) {
 
 void World::RemoveRoot(GameObject& object) {
   if (!object.scene_) return;
+  // Roots mostly leave from either end: the oldest as a scene is torn down, the newest when an
+  // object just made is kept alive or parented. Both take one step.
   auto& roots = object.scene_->roots;
-  roots.erase(std::remove(roots.begin(), roots.end(), &object), roots.end());
+  if (!roots.empty() && roots.front() == &object) {
+    roots.pop_front();
+  } else if (!roots.empty() && roots.back() == &object) {
+    roots.pop_back();
+  } else if (auto it = std::find(roots.begin(), roots.end(), &object); it != roots.end()) {
+    roots.erase(it);
+  }
   object.scene_ = nullptr;
+}
+
+void World::DestroyRoots(Scene& scene) {
+  // The roots there are now, in order, each leaving from the front. Held by reference: a callback
+  // may re-parent one under another that goes first.
+  const std::vector<Ref<GameObject>> roots(scene.roots.begin(), scene.roots.end());
+  for (const Ref<GameObject>& root : roots) {
+    if (GameObject* o = root.get()) DestroyNow(*o);
+  }
 }
 
 // --- lookups -----------------------------------------------------------------------------------
@@ -119,7 +136,7 @@ bool VisitTree(GameObject& object, const std::function<bool(GameObject&)>& visit
 
 void World::VisitObjects(const std::function<bool(GameObject&)>& visit) const {
   for (const Scene* scene : {&keptAlive_, &activeScene_}) {
-    const std::vector<GameObject*> roots = scene->roots;
+    const std::vector<GameObject*> roots(scene->roots.begin(), scene->roots.end());
     for (GameObject* root : roots) {
       if (!VisitTree(*root, visit)) return;
     }
@@ -182,7 +199,10 @@ void World::Wake(GameObject& root) {
 void World::AwakeComponent(Component& component) {
   if (component.awoken_) return;
   component.awoken_ = true;
-  if (auto* behaviour = dynamic_cast<Behaviour*>(&component)) behaviours_.push_back(behaviour);
+  if (auto* behaviour = dynamic_cast<Behaviour*>(&component)) {
+    behaviour->updateSlot_ = behaviours_.size();
+    behaviours_.push_back(behaviour);
+  }
   component.Awake();
 }
 
@@ -224,6 +244,7 @@ void World::DeactivateObject(GameObject& object) {
 void World::QueueStart(Behaviour& behaviour) {
   if (behaviour.started_ || behaviour.startQueued_) return;
   behaviour.startQueued_ = true;
+  behaviour.startSlot_ = pendingStarts_.size();
   pendingStarts_.push_back(&behaviour);
 }
 
@@ -233,6 +254,7 @@ void World::RunPendingStarts() {
     Behaviour* b = pendingStarts_[i];
     if (!b) continue;
     b->startQueued_ = false;
+    b->startSlot_ = Behaviour::kNoSlot;
     if (b->started_ || b->destroyMarked_ || !b->isActiveAndEnabled()) continue;
     b->started_ = true;
     b->Start();
@@ -243,12 +265,15 @@ void World::RunPendingStarts() {
 template <class F>
 void World::ForEachBehaviour(F&& call) {
   // Behaviours woken during the pass are appended and wait for their Start next pass.
+  ++iteratingBehaviours_;
   const size_t count = behaviours_.size();
   for (size_t i = 0; i < count && i < behaviours_.size(); ++i) {
     Behaviour* b = behaviours_[i];
     if (!b || !b->started_ || b->destroyMarked_ || b->gameObject_->destroyMarked_ || !b->isActiveAndEnabled()) continue;
     call(*b);
   }
+  --iteratingBehaviours_;
+  CompactBehaviours();
 }
 
 // --- frame -------------------------------------------------------------------------------------
@@ -261,6 +286,9 @@ void World::ForEachSystem(F&& call) {
 
 void World::RunFixedSteps() {
   const int64_t step = time_.fixedStepNs();
+  if (time_.fixedAccumulatorNs_ / step > Time::kMaxFixedStepsPerFrame) {
+    time_.fixedAccumulatorNs_ = Time::kMaxFixedStepsPerFrame * step + time_.fixedAccumulatorNs_ % step;
+  }
   while (time_.fixedAccumulatorNs_ >= step) {
     time_.fixedAccumulatorNs_ -= step;
     time_.inFixedStep_ = true;
@@ -292,7 +320,7 @@ void World::RunFrame(int64_t unscaledDeltaNs) {
   if (renderHook) renderHook();
 
   // End of frame.
-  settings_->Commit();
+  CommitSettings();
   RemoveDestroyed();
   if (requestedScene_) {
     std::string name = std::move(*requestedScene_);
@@ -306,7 +334,18 @@ void World::Quit() {
   quitDone_ = true;
   quitRequested_ = true;
   ForEachBehaviour([](Behaviour& b) { b.OnApplicationQuit(); });
-  settings_->Commit();
+  CommitSettings();
+}
+
+void World::CommitSettings() {
+  const bool saved = settings_->Commit();
+  if (saved == settingsSaving_) return;
+  settingsSaving_ = saved;
+  if (saved) {
+    std::fprintf(stderr, "The settings are saved again to \"%s\".\n", settings_->file().c_str());
+  } else {
+    std::fprintf(stderr, "%s\n", settings_->commitProblem().c_str());
+  }
 }
 
 // --- destruction -------------------------------------------------------------------------------
@@ -334,17 +373,31 @@ void World::DestroyComponentNow(Component& component) {
   if (auto* behaviour = dynamic_cast<Behaviour*>(&component)) routines_.StopAll(*behaviour);
   DisableComponent(component);
   if (component.awoken_) component.OnDestroy();
-  ForgetDestroyedBehaviours();
+  if (auto* behaviour = dynamic_cast<Behaviour*>(&component)) Forget(*behaviour);
+  CompactBehaviours();
   auto& list = owner.components_;
   list.erase(std::remove_if(list.begin(), list.end(), [&](const auto& c) { return c.get() == &component; }),
              list.end());
 }
 
-void World::ForgetDestroyedBehaviours() {
-  // One pass over each list, however many behaviours go: everything about to be freed is marked.
-  auto gone = [](const Behaviour* b) { return !b || b->destroyMarked_ || b->gameObject_->destroyMarked_; };
-  std::erase_if(behaviours_, gone);
-  std::erase_if(pendingStarts_, gone);
+void World::Forget(Behaviour& behaviour) {
+  // One step each, however long the lists: the behaviour knows its places in them.
+  if (behaviour.updateSlot_ < behaviours_.size() && behaviours_[behaviour.updateSlot_] == &behaviour) {
+    behaviours_[behaviour.updateSlot_] = nullptr;
+    ++forgottenBehaviours_;
+  }
+  if (behaviour.startSlot_ < pendingStarts_.size() && pendingStarts_[behaviour.startSlot_] == &behaviour) {
+    pendingStarts_[behaviour.startSlot_] = nullptr;
+  }
+  behaviour.updateSlot_ = behaviour.startSlot_ = Behaviour::kNoSlot;
+}
+
+void World::CompactBehaviours() {
+  // Once half the list is gaps, and never under a pass over it: linear in what was removed.
+  if (iteratingBehaviours_ > 0 || forgottenBehaviours_ <= behaviours_.size() / 2) return;
+  std::erase(behaviours_, nullptr);
+  for (size_t i = 0; i < behaviours_.size(); ++i) behaviours_[i]->updateSlot_ = i;
+  forgottenBehaviours_ = 0;
 }
 
 void World::DestroyNow(GameObject& object) {
@@ -372,7 +425,11 @@ void World::DestroyNow(GameObject& object) {
   } else {
     RemoveRoot(object);
   }
-  ForgetDestroyedBehaviours();
+  for (GameObject* o : subtree) {
+    for (auto& c : o->components_) {
+      if (auto* behaviour = dynamic_cast<Behaviour*>(c.get())) Forget(*behaviour);
+    }
+  }
   // The whole subtree goes at once: unlink it first so no freed object is reached through a
   // parent or child pointer.
   for (GameObject* o : subtree) {
@@ -389,6 +446,7 @@ void World::DestroyNow(GameObject& object) {
     }
     objects_.pop_back();
   }
+  CompactBehaviours();
 }
 
 // --- scenes ------------------------------------------------------------------------------------
@@ -408,14 +466,14 @@ bool World::LoadSceneNow(std::string_view name) {
     lastLoadErrors_.push_back({"", "", "no scene named \"" + std::string(name) + "\""});
     return false;
   }
-  for (GameObject* root : std::vector<GameObject*>(activeScene_.roots)) DestroyNow(*root);
+  DestroyRoots(activeScene_);
   RemoveDestroyed();
   activeScene_.name = std::string(name);
 
   BeginBuild();
   scenes_->BuildScene(name, *this, lastLoadErrors_);
   EndBuild();
-  for (GameObject* root : std::vector<GameObject*>(activeScene_.roots)) Wake(*root);
+  for (GameObject* root : std::vector<GameObject*>(activeScene_.roots.begin(), activeScene_.roots.end())) Wake(*root);
   ForEachSystem([&](WorldSystem& s) { s.SceneLoaded(activeScene_); });
   sceneLoaded.Invoke(activeScene_);
   return lastLoadErrors_.empty();

@@ -4,16 +4,19 @@
 // game time, the shared random source, the stored settings and the frame loop.
 //
 // One frame, in order:
-//   pending Starts → fixed steps (0..n of 0.02 s game time: FixedUpdate, then each system's fixed
-//   step, where physics steps and reports contacts) → pending Starts → Update → systems' frame step
-//   (navigation agents, animation) → routines → LateUpdate → interface pass → render hook →
-//   end of frame: stored-settings commit, destroyed objects removed, a requested scene load.
+//   pending Starts → fixed steps (0..n of 0.02 s game time, at most 64 a frame: FixedUpdate, then
+//   each system's fixed step, where physics steps and reports contacts) → pending Starts → Update →
+//   systems' frame step (navigation agents, animation) → routines → LateUpdate → interface pass →
+//   render hook →
+//   end of frame: stored-settings commit (a failure is reported on stderr, once, and retried each
+//   frame), destroyed objects removed, a requested scene load.
 //
 // Creation of objects (a scene load or a clone) runs Awake, then OnEnable, object by object in
 // hierarchy order; a scene load then raises sceneLoaded, and Start runs just before each
 // behaviour's first Update.
 
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -36,7 +39,8 @@ class Behaviour;
 
 struct Scene {
   std::string name;
-  std::vector<GameObject*> roots;
+  // In order. A deque, so that tearing a scene down root by root, front first, stays linear.
+  std::deque<GameObject*> roots;
   bool keptAlive = false;
 };
 
@@ -186,10 +190,16 @@ private:
   void ForEachBehaviour(F&& call);
   template <class F>
   void ForEachSystem(F&& call);
+  // Commits the frame's settings; a failure is reported once, when it starts, and again when
+  // saving works once more. Pending writes are kept and tried again every frame.
+  void CommitSettings();
   void RemoveDestroyed();
   void DestroyNow(GameObject& object);
   void DestroyComponentNow(Component& component);
-  void ForgetDestroyedBehaviours();
+  // Strikes a behaviour about to be freed off the update and start lists.
+  void Forget(Behaviour& behaviour);
+  void CompactBehaviours();
+  void DestroyRoots(Scene& scene);
   GameObject* CloneIntoWorld(const GameObject& original, Transform* parent,
                              const std::pair<Vector3, Quaternion>* pose);
   void RemoveRoot(GameObject& object);
@@ -206,8 +216,10 @@ private:
   std::vector<std::unique_ptr<GameObject>> objects_;
   Scene keptAlive_{"DontDestroyOnLoad", {}, true};
   Scene activeScene_;
-  std::vector<Behaviour*> behaviours_;      // woken behaviours, in the order they woke
-  std::vector<Behaviour*> pendingStarts_;
+  std::vector<Behaviour*> behaviours_;      // woken behaviours, in the order they woke; null once gone
+  std::vector<Behaviour*> pendingStarts_;   // null once gone
+  size_t forgottenBehaviours_ = 0;          // null entries of behaviours_
+  int iteratingBehaviours_ = 0;             // passes over behaviours_ under way: no compaction then
   std::vector<Ref<GameObject>> destroyQueue_;
   std::vector<Ref<Component>> componentDestroyQueue_;
   std::optional<std::string> requestedScene_;
@@ -215,6 +227,7 @@ private:
   int building_ = 0;
   bool quitRequested_ = false;
   bool quitDone_ = false;
+  bool settingsSaving_ = true;  // the last commit succeeded
 };
 
 }  // namespace engine

@@ -297,7 +297,9 @@ Vector3 LocalAvoidance::Constrain(Vector3 from, Vector3 to, float radius, float 
   const Vector2 start{from.x, from.z}, end{to.x, to.z};
   const float length = std::sqrt(glm::dot(end - start, end - start));
   const float stride = std::max(0.05f, radius * 0.5f);
-  const int steps = std::clamp(static_cast<int>(std::ceil(length / stride)), 1, 64);
+  // Clamped as a float: a move too long (or not a number) for an int is simply the most steps.
+  const float wanted = std::ceil(length / stride);
+  const int steps = wanted >= 1 ? static_cast<int>(std::min(wanted, 64.f)) : (wanted < 1 ? 1 : 64);
   Vector2 c = start;
   const Vector2 step = (end - start) / static_cast<float>(steps);
   for (int i = 0; i < steps; ++i) {

@@ -20,9 +20,9 @@ LocalAvoidanceAgent::~LocalAvoidanceAgent() {
 
 void LocalAvoidanceAgent::Fields(FieldVisitor& v) {
   Component::Fields(v);
-  v("radius", radius);
-  v("height", height);
-  v("neighbourDistance", neighbourDistance);
+  v("radius", radius, Range(0, 100));
+  v("height", height, Range(0, 100));
+  v("neighbourDistance", neighbourDistance, Range(0, 1000));
 }
 
 void LocalAvoidanceAgent::OnEnable() {

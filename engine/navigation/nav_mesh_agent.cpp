@@ -24,12 +24,12 @@ NavMeshAgent::~NavMeshAgent() {
 
 void NavMeshAgent::Fields(FieldVisitor& v) {
   Component::Fields(v);
-  v("speed", speed);
-  v("angularSpeed", angularSpeed);
-  v("acceleration", acceleration);
-  v("stoppingDistance", stoppingDistance);
-  v("radius", radius);
-  v("height", height);
+  v("speed", speed, Range(0, 100));
+  v("angularSpeed", angularSpeed, Range(0, 36000));
+  v("acceleration", acceleration, Range(0, 1000));
+  v("stoppingDistance", stoppingDistance, Range(0, 1000));
+  v("radius", radius, Range(0, 100));
+  v("height", height, Range(0, 100));
 }
 
 void NavMeshAgent::OnEnable() {

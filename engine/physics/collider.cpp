@@ -95,7 +95,7 @@ Collider::~Collider() {
 void Collider::Fields(FieldVisitor& v) {
   Component::Fields(v);
   v("isTrigger", isTrigger);
-  v("center", center);
+  v("center", center, Range(-100000, 100000));
   v.State("movesAsBody", movesAsBody);
 }
 
@@ -138,7 +138,7 @@ void Collider::GetBounds(Vector3& min, Vector3& max) const {
 
 void BoxCollider::Fields(FieldVisitor& v) {
   Collider::Fields(v);
-  v("size", size);
+  v("size", size, Range(0, 100000));
 }
 
 void BoxCollider::GetLocalBounds(Vector3& min, Vector3& max) const {
@@ -168,7 +168,7 @@ void BoxCollider::AppendTriangles(std::vector<Vector3>& vertices, std::vector<in
 
 void SphereCollider::Fields(FieldVisitor& v) {
   Collider::Fields(v);
-  v("radius", radius);
+  v("radius", radius, Range(0, 100000));
 }
 
 void SphereCollider::GetLocalBounds(Vector3& min, Vector3& max) const {
@@ -187,9 +187,9 @@ void SphereCollider::AppendTriangles(std::vector<Vector3>& vertices, std::vector
 
 void CapsuleCollider::Fields(FieldVisitor& v) {
   Collider::Fields(v);
-  v("radius", radius);
-  v("height", height);
-  v("direction", direction);
+  v("radius", radius, Range(0, 100000));
+  v("height", height, Range(0, 100000));
+  v("direction", direction, Range(0, 2));
 }
 
 void CapsuleCollider::GetLocalBounds(Vector3& min, Vector3& max) const {
@@ -212,8 +212,8 @@ void CapsuleCollider::AppendTriangles(std::vector<Vector3>& vertices, std::vecto
 
 void MeshCollider::Fields(FieldVisitor& v) {
   Collider::Fields(v);
-  v("vertices", vertices);
-  v("triangles", triangles);
+  v("vertices", vertices, Range(-100000, 100000));
+  v("triangles", triangles, Range(0, 16777215));  // 2^24 vertices: more than a content file can hold
 }
 
 void MeshCollider::GetLocalBounds(Vector3& min, Vector3& max) const {

@@ -12,9 +12,9 @@ Rigidbody::~Rigidbody() {
 
 void Rigidbody::Fields(FieldVisitor& v) {
   Component::Fields(v);
-  v("mass", mass);
-  v("drag", drag);
-  v("angularDrag", angularDrag);
+  v("mass", mass, Range(0.0001, 1000000));
+  v("drag", drag, Range(0, 1));
+  v("angularDrag", angularDrag, Range(0, 1));
   v("useGravity", useGravity);
   v("isKinematic", isKinematic);
   v("freezeRotation", freezeRotation);

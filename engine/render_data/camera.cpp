@@ -8,12 +8,14 @@ namespace engine {
 
 void Camera::Fields(FieldVisitor& v) {
   Component::Fields(v);
-  v("fieldOfView", fieldOfView);
-  v("aspect", aspect);
-  v("nearClipPlane", nearClipPlane);
-  v("farClipPlane", farClipPlane);
-  v("depth", depth);
+  v("fieldOfView", fieldOfView, Range(1, 179));
+  v("aspect", aspect, Range(0.1, 10));
+  v("nearClipPlane", nearClipPlane, Range(0.001, 100000));
+  v("farClipPlane", farClipPlane, Range(0.01, 1000000));
+  v("depth", depth, Range(-1000, 1000));
   v("backgroundColor", backgroundColor);
+  v("ambientLight", ambientLight);
+  v("fogDensity", fogDensity, Range(0, 1));
 }
 
 Camera* Camera::main(World& world) {

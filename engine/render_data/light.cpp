@@ -6,10 +6,11 @@ void Light::Fields(FieldVisitor& v) {
   Component::Fields(v);
   v("lightType", lightType);
   v("color", color);
-  v("intensity", intensity);
-  v("range", range);
-  v("spotAngle", spotAngle);
+  v("intensity", intensity, Range(0, 100));
+  v("range", range, Range(0, 10000));
+  v("spotAngle", spotAngle, Range(1, 179));
   v("shadows", shadows);
+  v("flicker", flicker, Range(0, 1));
 }
 
 }  // namespace engine

@@ -9,10 +9,10 @@ namespace engine {
 
 void Mesh::Fields(FieldVisitor& v) {
   Asset::Fields(v);
-  v("vertices", vertices);
-  v("normals", normals);
-  v("uvs", uvs);
-  v("indices", indices);
+  v("vertices", vertices, Range(-100000, 100000));
+  v("normals", normals, Range(-1, 1));
+  v("uvs", uvs, Range(-10000, 10000));
+  v("indices", indices, Range(0, 16777215));  // 2^24 vertices: more than a content file can hold
 }
 
 void Mesh::OnEnable() {

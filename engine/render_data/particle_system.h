@@ -73,16 +73,26 @@ private:
   float emitDebt_ = 0;  // fractional particles owed by the rate
 };
 
-// Steps every enabled particle system of a world once a frame.
+// Steps every enabled particle system of a world once a frame. However many systems content
+// places, at most kMaxParticlesAlive particles live in a world at once, so no frame emits or
+// simulates more than that; emission beyond it is dropped, as beyond a system's own maxParticles.
 class ParticleSimulation final : public WorldSystem {
 public:
+  static constexpr int kMaxParticlesAlive = 100'000;
+
   static ParticleSimulation& Of(World& world);
   void Register(ParticleSystem& system);
   void Unregister(ParticleSystem& system);
   void FrameStep(float dt) override;
 
+  // How many of `wanted` new particles may be born now; they count as alive from here on.
+  int Grant(int wanted);
+  // Particles that died or were cleared.
+  void Release(int count) { alive_ = count < alive_ ? alive_ - count : 0; }
+
 private:
   std::vector<Ref<ParticleSystem>> systems_;
+  int alive_ = 0;
 };
 
 }  // namespace engine

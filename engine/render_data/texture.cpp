@@ -1,6 +1,7 @@
 #include "engine/render_data/texture.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 
 #include "engine/math/math.h"
@@ -18,14 +19,14 @@ void TextureShape::Fields(FieldVisitor& v) {
 
 void Texture::Fields(FieldVisitor& v) {
   Asset::Fields(v);
-  v("width", width);
-  v("height", height);
+  v("width", width, Range(1, kMaxSize));
+  v("height", height, Range(1, kMaxSize));
   v("recipe", recipe);
   v("colorA", colorA);
   v("colorB", colorB);
-  v("cells", cells);
+  v("cells", cells, Range(1, kMaxSize));
   v("vertical", vertical);
-  v("seed", seed);
+  v("seed", seed, Range(INT_MIN, INT_MAX));
   v("shapes", shapes);
 }
 

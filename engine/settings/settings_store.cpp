@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cfloat>
@@ -24,6 +25,8 @@ constexpr const char* kUpsert =
     "INSERT INTO settings(key, kind, value) VALUES(?1, ?2, ?3) "
     "ON CONFLICT(key) DO UPDATE SET kind = excluded.kind, value = excluded.value";
 constexpr const char* kDelete = "DELETE FROM settings WHERE key = ?1";
+// Another copy of the game may hold the lock for a moment.
+constexpr int kBusyTimeoutMs = 2000;
 
 // Adds one line to the notice. SQLite's reports and edited keys may hold line breaks: flattened, so
 // each finding stays one line.
@@ -93,6 +96,47 @@ bool MoveAside(const fs::path& file, fs::path& moved, std::string& problem) {
   return true;
 }
 
+// Something outside the file that keeps SQLite from writing it, as the player can see and mend it,
+// or "": anything but a file where SQLite keeps its -wal, -shm or -journal file, or a folder it may
+// not write in.
+std::string ObstacleBeside(const fs::path& file) {
+  std::error_code ec;
+  for (const char* suffix : {"-wal", "-shm", "-journal"}) {
+    const fs::path side = file.string() + suffix;
+    const fs::file_status status = fs::status(side, ec);
+    if (!fs::exists(status) || fs::is_regular_file(status)) continue;
+    return "\"" + side.string() + "\" is " + (fs::is_directory(status) ? "a folder" : "not a file") +
+           ", where SQLite keeps a file of its own";
+  }
+  const fs::path folder = file.parent_path().empty() ? fs::path(".") : file.parent_path();
+  if (::access(folder.c_str(), W_OK | X_OK) != 0) return "the folder \"" + folder.string() + "\" may not be written";
+  return "";
+}
+
+// Result codes that say the machine is in the way (a lock, the disk, permissions), not the file.
+bool IsOutsideTheFile(int extendedCode) {
+  switch (extendedCode & 0xff) {
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+    case SQLITE_IOERR:
+    case SQLITE_CANTOPEN:
+    case SQLITE_FULL:
+    case SQLITE_NOMEM:
+    case SQLITE_PERM:
+    case SQLITE_NOLFS:
+    case SQLITE_PROTOCOL:
+      return true;
+    case SQLITE_READONLY:
+      // Plain READONLY is the file's own format (a write version this SQLite only reads); its
+      // sub-codes name a lock, a folder or a shared-memory file.
+      return extendedCode != SQLITE_READONLY;
+    default:
+      return false;
+  }
+}
+
+std::string DataFolder(const fs::path& file) { return "data folder \"" + file.parent_path().string() + "\""; }
+
 }  // namespace
 
 struct StatementDeleter {
@@ -129,7 +173,8 @@ std::unique_ptr<SettingsStore> SettingsStore::OpenInMemory() {
 std::unique_ptr<SettingsStore> SettingsStore::Open(const fs::path& file, std::string* notice) {
   if (notice != nullptr) notice->clear();
   const std::string where = std::string("\"").append(file.string()).append("\"");
-  const std::string inMemory = "; the game runs with default settings and saves nothing this session.";
+  const std::string folder = " (" + DataFolder(file) + ")";
+  const std::string inMemory = "; the game runs with default settings and saves nothing this session" + folder + ".";
 
   std::string problem;
   if (!CreateFolder(file.parent_path(), problem)) {
@@ -137,10 +182,22 @@ std::unique_ptr<SettingsStore> SettingsStore::Open(const fs::path& file, std::st
                     problem + ")" + inMemory);
     return OpenInMemory();
   }
-
   auto store = std::unique_ptr<SettingsStore>(new SettingsStore());
   std::string notes;
-  Attempt attempt = store->Attach(file, problem, notes);
+  int code = SQLITE_OK;
+  Attempt attempt = store->Attach(file, problem, code, notes);
+  if (attempt == Attempt::kUnwritable) {
+    std::string obstacle = ObstacleBeside(file);
+    if (!obstacle.empty() || IsOutsideTheFile(code)) {
+      // Nothing about the file itself is wrong: leave it, and play on with what it holds.
+      Say(notice, "The settings file " + where + " cannot be written (" + problem +
+                      (obstacle.empty() ? "" : "; " + obstacle) +
+                      "); the game plays with the settings it read and saves nothing this session" + folder + ".");
+      if (!notes.empty()) Say(notice, notes);
+      return KeepInMemory(std::move(store->values_));
+    }
+    return ReplaceRefusingFile(std::move(store), file, problem, notice);
+  }
   if (attempt == Attempt::kDamaged) {
     store->Detach();
     notes.clear();  // rows of the damaged file are gone with it
@@ -152,24 +209,65 @@ std::unique_ptr<SettingsStore> SettingsStore::Open(const fs::path& file, std::st
       return OpenInMemory();
     }
     Say(notice, "The settings file " + where + " is damaged (" + problem + "); it was moved to \"" +
-                    moved.string() + "\" and the game starts from default settings.");
-    attempt = store->Attach(file, problem, notes);
+                    moved.string() + "\" and the game starts from default settings" + folder + ".");
+    attempt = store->Attach(file, problem, code, notes);
   }
   if (attempt != Attempt::kOpened) {
-    Say(notice, "Cannot open the settings file " + where + " (" + problem + ")" + inMemory);
-    return OpenInMemory();
+    const std::string obstacle = ObstacleBeside(file);
+    Say(notice, "Cannot open the settings file " + where + " (" + problem + (obstacle.empty() ? "" : "; " + obstacle) +
+                    ")" + inMemory);
+    return attempt == Attempt::kUnwritable ? KeepInMemory(std::move(store->values_)) : OpenInMemory();
   }
   if (!notes.empty()) Say(notice, notes);
   store->file_ = file;
   return store;
 }
 
-SettingsStore::Attempt SettingsStore::Attach(const fs::path& file, std::string& problem,
+std::unique_ptr<SettingsStore> SettingsStore::KeepInMemory(std::map<std::string, Value, std::less<>> values) {
+  std::unique_ptr<SettingsStore> memory = OpenInMemory();
+  memory->values_ = std::move(values);
+  return memory;
+}
+
+std::unique_ptr<SettingsStore> SettingsStore::ReplaceRefusingFile(std::unique_ptr<SettingsStore> store,
+                                                                  const fs::path& file, const std::string& problem,
+                                                                  std::string* notice) {
+  // The file itself refuses our writes: move it aside and carry what it holds into a fresh one.
+  const std::string where = "\"" + file.string() + "\"";
+  const std::string folder = " (" + DataFolder(file) + ")";
+  const std::string unsaved = "; the game plays with the settings it read and saves nothing this session" + folder + ".";
+  std::map<std::string, Value, std::less<>> carried = std::move(store->values_);
+  store->Detach();
+  fs::path moved;
+  std::string moveProblem;
+  if (!MoveAside(file, moved, moveProblem)) {
+    Say(notice, "The settings file " + where + " refuses writes (" + problem + ") and cannot be moved aside (" +
+                    moveProblem + ")" + unsaved);
+    return KeepInMemory(std::move(carried));
+  }
+  std::string freshProblem, freshNotes;
+  int code = SQLITE_OK;
+  if (store->Attach(file, freshProblem, code, freshNotes) != Attempt::kOpened) {
+    Say(notice, "The settings file " + where + " refused writes (" + problem + "); it was moved to \"" + moved.string() +
+                    "\", but a fresh one cannot be written either (" + freshProblem + ")" + unsaved);
+    return KeepInMemory(std::move(carried));
+  }
+  Say(notice, "The settings file " + where + " refuses writes (" + problem + "); it was moved to \"" + moved.string() +
+                  "\" and a fresh file holds the " + std::to_string(carried.size()) + " setting(s) read from it" +
+                  folder + ".");
+  store->values_ = std::move(carried);
+  store->MarkAllPending();
+  store->file_ = file;
+  return store;
+}
+
+SettingsStore::Attempt SettingsStore::Attach(const fs::path& file, std::string& problem, int& code,
                                              std::string& notes) {
   // Not a database or failing the integrity check means damaged; anything else (no permission, a
   // folder in the way, a full disk) means this file cannot be used now, but is left alone.
   auto fail = [&](int rc) {
     problem = connection_->db != nullptr ? sqlite3_errmsg(connection_->db) : sqlite3_errstr(rc);
+    code = connection_->db != nullptr ? sqlite3_extended_errcode(connection_->db) : rc;
     const int primary = rc & 0xff;
     return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT ? Attempt::kDamaged
                                                                  : Attempt::kUnusable;
@@ -178,15 +276,12 @@ SettingsStore::Attempt SettingsStore::Attach(const fs::path& file, std::string& 
   connection_ = std::make_unique<Connection>();
   int rc = sqlite3_open_v2(file.c_str(), &connection_->db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
   if (rc != SQLITE_OK) return fail(rc);
-  // SQLite quietly opens a write-protected file read-only; every commit would then fail.
-  if (sqlite3_db_readonly(connection_->db, "main") == 1) {
-    problem = "the file is read-only";
-    return Attempt::kUnusable;
-  }
+  // SQLite quietly opens a write-protected file read-only; it is read, and then reported.
+  const bool readOnly = sqlite3_db_readonly(connection_->db, "main") == 1;
   // The file is untrusted input: no writes to the schema by SQL, no functions run from the schema.
   sqlite3_db_config(connection_->db, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
   sqlite3_db_config(connection_->db, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
-  sqlite3_busy_timeout(connection_->db, 2000);  // another copy of the game may hold the lock for a moment
+  sqlite3_busy_timeout(connection_->db, kBusyTimeoutMs);
 
   {
     Statement check;
@@ -199,7 +294,7 @@ SettingsStore::Attempt SettingsStore::Attach(const fs::path& file, std::string& 
       return Attempt::kDamaged;
     }
   }
-  {
+  if (!readOnly) {
     Statement journal;
     if ((rc = connection_->Prepare("PRAGMA journal_mode=WAL", journal)) != SQLITE_OK) return fail(rc);
     rc = sqlite3_step(journal.get());
@@ -208,10 +303,10 @@ SettingsStore::Attempt SettingsStore::Attach(const fs::path& file, std::string& 
       problem = "cannot use a write-ahead log; the folder must be writable";
       return Attempt::kUnusable;
     }
+    // FULL: each commit is on disk when Commit() returns, not only when the next checkpoint runs.
+    if ((rc = connection_->Exec("PRAGMA synchronous=FULL")) != SQLITE_OK) return fail(rc);
+    if ((rc = connection_->Exec(kSchema)) != SQLITE_OK) return fail(rc);
   }
-  // FULL: each commit is on disk when Commit() returns, not only when the next checkpoint runs.
-  if ((rc = connection_->Exec("PRAGMA synchronous=FULL")) != SQLITE_OK) return fail(rc);
-  if ((rc = connection_->Exec(kSchema)) != SQLITE_OK) return fail(rc);
 
   // The schema is read by now, so a plain SQL error here means a "settings" table of another shape:
   // the file is not ours to use.
@@ -240,7 +335,34 @@ SettingsStore::Attempt SettingsStore::Attach(const fs::path& file, std::string& 
             " stored setting(s) with an unknown kind or a value of the wrong type (first: \"" +
             firstSkipped + "\") in \"" + file.string() + "\"; they read as their defaults.";
   }
-  return Attempt::kOpened;
+  if (readOnly) {
+    problem = "the file is read-only";
+    code = SQLITE_PERM;
+    return Attempt::kUnwritable;
+  }
+  return ProveWrite(problem, code) ? Attempt::kOpened : Attempt::kUnwritable;
+}
+
+bool SettingsStore::ProveWrite(std::string& problem, int& code) {
+  // What a commit does, undone: insert, update and delete a key, in a transaction rolled back. A
+  // file whose table has rules of its own (a CHECK, a trigger, another key type), a format this
+  // SQLite only reads, or a -shm file it cannot map fails here rather than at every commit after.
+  const std::string key = "undercroft write check";
+  int rc = connection_->Exec("BEGIN IMMEDIATE");
+  if (rc == SQLITE_OK && (rc = Write(key, Value(0))) == SQLITE_DONE && (rc = Write(key, Value(std::string()))) == SQLITE_DONE) {
+    rc = Write(key, std::nullopt);
+  }
+  const bool written = rc == SQLITE_DONE;
+  if (!written) {
+    problem = sqlite3_errmsg(connection_->db);
+    code = sqlite3_extended_errcode(connection_->db);
+  }
+  if (sqlite3_get_autocommit(connection_->db) == 0) connection_->Exec("ROLLBACK");
+  return written;
+}
+
+void SettingsStore::MarkAllPending() {
+  for (const auto& [key, value] : values_) pending_.insert_or_assign(key, value);
 }
 
 std::optional<SettingsStore::Value> SettingsStore::Connection::ReadValue(sqlite3_stmt* row) {
@@ -328,7 +450,7 @@ bool SettingsStore::hasPendingWrites() const { return deleteAllPending_ || !pend
 
 const fs::path& SettingsStore::file() const { return file_; }
 
-bool SettingsStore::Write(const std::string& key, const std::optional<Value>& value) {
+int SettingsStore::Write(const std::string& key, const std::optional<Value>& value) {
   sqlite3_stmt* statement = value ? connection_->upsert.get() : connection_->remove.get();
   // std::string::data() is never null, so an empty text is stored as '' and not as NULL. The
   // bindings are static: the strings outlive the step, and clear_bindings drops the pointers after.
@@ -349,7 +471,7 @@ bool SettingsStore::Write(const std::string& key, const std::optional<Value>& va
   const int rc = sqlite3_step(statement);
   sqlite3_reset(statement);
   sqlite3_clear_bindings(statement);
-  return rc == SQLITE_DONE;
+  return rc;
 }
 
 bool SettingsStore::Commit() {
@@ -357,18 +479,23 @@ bool SettingsStore::Commit() {
   if (connection_) {
     // IMMEDIATE takes the write lock now, so the transaction cannot fail half-way for want of it.
     bool ok = connection_->Exec("BEGIN IMMEDIATE") == SQLITE_OK;
-    if (!ok) return false;
-    if (deleteAllPending_) ok = connection_->Exec("DELETE FROM settings") == SQLITE_OK;
-    for (auto it = pending_.begin(); ok && it != pending_.end(); ++it) ok = Write(it->first, it->second);
+    if (ok && deleteAllPending_) ok = connection_->Exec("DELETE FROM settings") == SQLITE_OK;
+    for (auto it = pending_.begin(); ok && it != pending_.end(); ++it) ok = Write(it->first, it->second) == SQLITE_DONE;
     if (ok) ok = connection_->Exec("COMMIT") == SQLITE_OK;
     if (!ok) {
+      commitProblem_ = "Cannot save the settings to \"" + file_.string() + "\" (" + sqlite3_errmsg(connection_->db) +
+                       "; " + DataFolder(file_) + "); the changes are kept and saved once a later commit succeeds.";
       // A failed COMMIT may leave the transaction open (a busy lock): end it, keep the writes.
       if (sqlite3_get_autocommit(connection_->db) == 0) connection_->Exec("ROLLBACK");
+      // Retried every frame from now on: a held lock must not stall each frame while it waits.
+      sqlite3_busy_timeout(connection_->db, 0);
       return false;
     }
+    if (!commitProblem_.empty()) sqlite3_busy_timeout(connection_->db, kBusyTimeoutMs);
   }
   pending_.clear();
   deleteAllPending_ = false;
+  commitProblem_.clear();
   return true;
 }
 

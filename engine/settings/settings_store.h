@@ -17,13 +17,21 @@ namespace engine {
 // of each frame and on quit: one transaction per frame, so a crash loses at most the current frame.
 class SettingsStore {
  public:
-  // Opens or creates the database at `file`. If the file fails SQLite's integrity check or is not a
-  // database, it (and its -wal/-shm files) is moved aside to "<file>.damaged-<UTC yyyymmdd-hhmmss>"
-  // and a fresh database is started; `notice` (if given) receives one clear human line saying what
-  // was found, where the damaged copy went and that the game starts from defaults. If the folder
-  // cannot be created or the file cannot be opened at all, returns an in-memory store and says so in
-  // `notice` (the game keeps running; nothing is written to disk). Stored rows that cannot be read
-  // (an edited file) are skipped, with a line in `notice`. `notice` is left empty when all is well.
+  // Opens or creates the database at `file`, and proves it can write there: a real write in a
+  // transaction, rolled back. `notice` (if given) receives one clear human line for each thing found
+  // wrong, naming the file and its data folder; it is left empty when all is well.
+  // - A file that fails SQLite's integrity check or is not a database is moved aside, with its
+  //   -wal/-shm files, to "<file>.damaged-<UTC yyyymmdd-hhmmss>", and a fresh database is started
+  //   from defaults.
+  // - A file that reads but refuses writes (its table has other rules, or a format this SQLite only
+  //   reads) is moved aside the same way; a fresh database starts with every setting that could be
+  //   read, so nothing is lost.
+  // - When something outside the file is in the way (a folder where SQLite keeps its -wal or -shm
+  //   file, a folder that cannot be written, another program holding the lock), nothing is moved:
+  //   the store keeps what it could read in memory and saves nothing this session.
+  // - When the folder cannot be created or the file not opened at all, an in-memory store with
+  //   defaults.
+  // Stored rows that cannot be read (an edited file) are skipped, with a line in `notice`.
   static std::unique_ptr<SettingsStore> Open(const std::filesystem::path& file, std::string* notice = nullptr);
   // A store that keeps nothing on disk; Commit() always succeeds.
   static std::unique_ptr<SettingsStore> OpenInMemory();
@@ -46,8 +54,10 @@ class SettingsStore {
   void DeleteAll();
 
   // Writes made since the last commit, in one transaction. The world calls this at the end of every
-  // frame and on quit. Returns false (and keeps the writes pending) if the write failed.
+  // frame and on quit. Returns false (and keeps the writes pending, to try again at the next commit)
+  // if the write failed; commitProblem() then says what failed and where the data folder is.
   bool Commit();
+  const std::string& commitProblem() const { return commitProblem_; }
   bool hasPendingWrites() const;
   const std::filesystem::path& file() const;  // empty for in-memory
 
@@ -55,14 +65,25 @@ class SettingsStore {
   using Value = std::variant<int, float, std::string>;
   // The SQLite connection and its prepared statements; only the source file knows SQLite.
   struct Connection;
-  enum class Attempt { kOpened, kDamaged, kUnusable };
+  // kUnwritable: every key was loaded, but the write check failed.
+  enum class Attempt { kOpened, kDamaged, kUnwritable, kUnusable };
 
   SettingsStore();
-  // Opens `file`, checks it, prepares the statements and loads every key. `problem` gets SQLite's
-  // reason on failure; `notes` gets a line about skipped rows.
-  Attempt Attach(const std::filesystem::path& file, std::string& problem, std::string& notes);
+  // Opens `file`, checks it, prepares the statements, loads every key and proves a write.
+  // `problem` gets SQLite's reason on failure and `code` its result code; `notes` gets a line
+  // about skipped rows.
+  Attempt Attach(const std::filesystem::path& file, std::string& problem, int& code, std::string& notes);
+  bool ProveWrite(std::string& problem, int& code);
+  // Every loaded key becomes a pending write: the next commit stores them all.
+  void MarkAllPending();
+  static std::unique_ptr<SettingsStore> KeepInMemory(std::map<std::string, Value, std::less<>> values);
+  // Moves a file that refuses writes aside and opens a fresh one holding what `store` read from it.
+  static std::unique_ptr<SettingsStore> ReplaceRefusingFile(std::unique_ptr<SettingsStore> store,
+                                                            const std::filesystem::path& file,
+                                                            const std::string& problem, std::string* notice);
   void Detach();
-  bool Write(const std::string& key, const std::optional<Value>& value);
+  // SQLite's result code: SQLITE_DONE when written.
+  int Write(const std::string& key, const std::optional<Value>& value);
   void Set(std::string_view key, Value value);
   template <typename T>
   const T* Find(std::string_view key) const;
@@ -73,6 +94,7 @@ class SettingsStore {
   // Writes since the last commit: a value to store, or nullopt to delete the key.
   std::map<std::string, std::optional<Value>, std::less<>> pending_;
   bool deleteAllPending_ = false;  // applied before pending_
+  std::string commitProblem_;     // empty after a commit that succeeded
 };
 
 }  // namespace engine

@@ -6,9 +6,9 @@ namespace engine {
 
 void Canvas::Fields(FieldVisitor& v) {
   Component::Fields(v);
-  v("referenceResolution", referenceResolution);
-  v("matchWidthOrHeight", matchWidthOrHeight);
-  v("sortingOrder", sortingOrder);
+  v("referenceResolution", referenceResolution, Range(1, 16384));
+  v("matchWidthOrHeight", matchWidthOrHeight, Range(0, 1));
+  v("sortingOrder", sortingOrder, Range(-32768, 32767));
 }
 
 float Canvas::ScaleFactor(Vector2 screenSize) const {

@@ -5,7 +5,7 @@ namespace engine {
 void Image::Fields(FieldVisitor& v) {
   Graphic::Fields(v);
   v("picture", picture);
-  v("fillAmount", fillAmount);
+  v("fillAmount", fillAmount, Range(0, 1));
 }
 
 }  // namespace engine

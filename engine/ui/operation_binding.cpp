@@ -69,8 +69,8 @@ int CallEach(GameObject& target, std::string_view componentType, std::string_vie
 }  // namespace
 
 void BoundArgument::Declare(FieldVisitor& v) {
-  v("intArgument", intArgument);
-  v("floatArgument", floatArgument);
+  v("intArgument", intArgument, Range(-1e9, 1e9));
+  v("floatArgument", floatArgument, Range(-1e9, 1e9));
   v("boolArgument", boolArgument);
   v("textArgument", textArgument);
 }

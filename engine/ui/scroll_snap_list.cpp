@@ -9,7 +9,7 @@ namespace engine {
 void ScrollSnapList::Fields(FieldVisitor& v) {
   Component::Fields(v);
   v("content", content);
-  v("pageWidth", pageWidth);
+  v("pageWidth", pageWidth, Range(0, 100000));
   v.State("currentPage", currentPage_);
 }
 

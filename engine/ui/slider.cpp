@@ -6,10 +6,10 @@ namespace engine {
 
 void Slider::Fields(FieldVisitor& v) {
   Selectable::Fields(v);
-  v("minValue", minValue_);
-  v("maxValue", maxValue_);
+  v("minValue", minValue_, Range(-1e6, 1e6));
+  v("maxValue", maxValue_, Range(-1e6, 1e6));
   v("wholeNumbers", wholeNumbers_);
-  v("value", value_);
+  v("value", value_, Range(-1e6, 1e6));
   v("onValueChanged", onValueChanged);
 }
 

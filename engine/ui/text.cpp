@@ -5,7 +5,7 @@ namespace engine {
 void Text::Fields(FieldVisitor& v) {
   Graphic::Fields(v);
   v("text", text);
-  v("fontSize", fontSize);
+  v("fontSize", fontSize, Range(1, 512));
   v("alignment", alignment);
   v("richText", richText);
 }

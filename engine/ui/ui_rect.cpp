@@ -6,11 +6,11 @@ namespace engine {
 
 void UIRect::Fields(FieldVisitor& v) {
   Component::Fields(v);
-  v("anchorMin", anchorMin);
-  v("anchorMax", anchorMax);
-  v("pivot", pivot);
-  v("anchoredPosition", anchoredPosition);
-  v("sizeDelta", sizeDelta);
+  v("anchorMin", anchorMin, Range(0, 1));
+  v("anchorMax", anchorMax, Range(0, 1));
+  v("pivot", pivot, Range(-1, 2));
+  v("anchoredPosition", anchoredPosition, Range(-100000, 100000));
+  v("sizeDelta", sizeDelta, Range(-100000, 100000));
 }
 
 void UIRect::Stretch() {

@@ -7,8 +7,8 @@ namespace game {
 
 void CustomObstacle::Fields(engine::FieldVisitor& v) {
   AvoidanceObstacle::Fields(v);
-  v("scale", scale);
-  v("center", center);
+  v("scale", scale, engine::Range(0, 10000));
+  v("center", center, engine::Range(-100000, 100000));
 }
 
 void CustomObstacle::CreateObstacles() {

@@ -4,7 +4,7 @@ namespace game {
 
 void FlyObstacle::Fields(engine::FieldVisitor& v) {
   Behaviour::Fields(v);
-  v("radius", radius);
+  v("radius", radius, engine::Range(0, 10000));
 }
 
 }  // namespace game

@@ -7,8 +7,8 @@ namespace game {
 
 void RandomScale::Fields(engine::FieldVisitor& v) {
   Behaviour::Fields(v);
-  v("minimumScaleMultiplier", minimumScaleMultiplier);
-  v("maximumScaleMultiplier", maximumScaleMultiplier);
+  v("minimumScaleMultiplier", minimumScaleMultiplier, engine::Range(0, 1000));
+  v("maximumScaleMultiplier", maximumScaleMultiplier, engine::Range(0, 1000));
 }
 
 void RandomScale::Start() {

@@ -7,7 +7,7 @@ namespace game {
 void Rotate::Fields(engine::FieldVisitor& v) {
   Behaviour::Fields(v);
   v("Target", Target);
-  v("RotationFactor", RotationFactor);
+  v("RotationFactor", RotationFactor, engine::Range(-36000, 36000));
 }
 
 void Rotate::LateUpdate() {

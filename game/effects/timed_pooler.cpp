@@ -7,7 +7,7 @@ namespace game {
 
 void TimedPooler::Fields(engine::FieldVisitor& v) {
   Behaviour::Fields(v);
-  v("timeToDespawn", timeToDespawn);
+  v("timeToDespawn", timeToDespawn, engine::Range(0, 86400));
   v.State("currentTime", currentTime);
 }
 

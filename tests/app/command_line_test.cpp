@@ -116,7 +116,7 @@ TEST_F(CommandLineTest, TheBenchmarkAndAFailedSceneLeaveThePlayersSettingsAlone)
   std::ofstream(content / "scenes" / "spawn_room.json") << R"({"objects": [{"name": "X", "components": [{"type": "Nope"}]}]})";
   ProcessResult broken = Run(kGame, {"--headless", "--content", content.string()});
   EXPECT_EQ(broken.exitCode, 2) << broken.output;
-  EXPECT_NE(broken.err.find("has errors"), std::string::npos) << broken.err;
+  EXPECT_NE(broken.err.find("does not start on broken content"), std::string::npos) << broken.err;
 
   for (const char* place : {"data", "xdg", ".local"}) {
     EXPECT_FALSE(fs::exists(home / place)) << place << " was created";

@@ -65,8 +65,11 @@ TEST_F(ValidateTest, BrokenCopiesFailNamingFileAndField) {
       {"missing object", "templates/zz_probe.json", R"({"components": [{"type": "Rotate", "Target": "Nowhere"}]})",
        R"(content/templates/zz_probe.json: zz_probe/Rotate.Target: no object at path "Nowhere")"},
       {"an asset's own check", "sounds/zz_probe.json",
-       R"({"type": "AudioClip", "layers": [{"wave": "Sine", "frequency": 0, "duration": 0.1}]})",
-       "content/sounds/zz_probe.json: layers[0].frequency: expected 1 to "},
+       R"({"type": "AudioClip", "sampleRate": 8000, "layers": [{"wave": "Sine", "frequency": 5000, "duration": 0.1}]})",
+       "content/sounds/zz_probe.json: layers[0].frequency: expected 1 to 4000 Hz, got 5000"},
+      {"a number outside its range", "templates/zz_probe.json",
+       R"({"components": [{"type": "ParticleSystem", "maxParticles": 2147483647}]})",
+       "content/templates/zz_probe.json: zz_probe/ParticleSystem.maxParticles: expected an integer from 0 to 10000, got 2147483647"},
   };
   const fs::path base = fs::temp_directory_path() / ("uc_validate_" + std::to_string(getpid()));
   for (const Case& c : cases) {
@@ -88,7 +91,7 @@ TEST_F(ValidateTest, BrokenCopiesFailNamingFileAndField) {
 TEST_F(ValidateTest, TypesListsWhatContentMayWrite) {
   ValidatorRun run = Validate("--types");
   EXPECT_EQ(run.status, 0) << run.output;
-  EXPECT_NE(run.output.find("Rotate\n  enabled: bool\n  Target: reference to Transform\n  RotationFactor: float\n"),
+  EXPECT_NE(run.output.find("Rotate\n  enabled: bool\n  Target: reference to Transform\n  RotationFactor: float, from -36000 to 36000\n"),
             std::string::npos)
       << run.output;
   EXPECT_EQ(run.output.find("  currentTime:"), std::string::npos) << "run-time state is not listed";

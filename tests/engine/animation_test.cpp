@@ -126,6 +126,21 @@ TEST_F(AnimationTest, OneFrameOverSeveralLoopsFiresEachLoopsEvent) {
   EXPECT_EQ(hooks->Count("PlayFootstepSound"), 3);
 }
 
+TEST_F(AnimationTest, AStepOfMoreLoopsThanAnIntCountsFiresABoundedNumber) {
+  auto c = std::make_shared<AnimatorController>();
+  c->states = {State("Spin", Clip(0.001f, true, {Event(0.0005f, "PlayFootstepSound")}))};
+  c->OnEnable();
+  Animator* animator = AddAnimator(c);
+  animator->speed = 1e9f;  // by code: content holds speeds to their range
+  Run(3);
+  EXPECT_GT(hooks->Count("PlayFootstepSound"), 0);
+  EXPECT_LE(hooks->Count("PlayFootstepSound"), 3 * 66) << "each frame fires a bounded number of loops";
+  const float loops = animator->normalizedTime();
+  EXPECT_GT(loops, 1e6f);
+  Run(1);
+  EXPECT_GE(animator->normalizedTime(), loops) << "the loop count holds at its largest instead of wrapping";
+}
+
 TEST_F(AnimationTest, TriggerPlaysItsClipOnceThenReturns) {
   Animator* animator = AddAnimator(EnemyController());
   Run(1);

@@ -430,6 +430,7 @@ TEST(AudioClipTest, BadRecipesNameTheFieldAndLeaveTheClipEmpty) {
       {"tracks[0].notes[0]", [](Recipe& r) { r.track.notes = {"C4:0"}; }},
       {"tracks[0].notes", [](Recipe& r) { r.track.notes.assign(300, "C4:64"); }},
       {"tempo", [](Recipe& r) { r.tempo = 0; }},
+      {"layers", [](Recipe& r) { r.layers.assign(AudioClip::kMaxLayers, ToneLayer{.duration = 100}); }},
       {"tracks", [](Recipe& r) {
          r.layers.clear();
          r.track.notes = {"-:1"};

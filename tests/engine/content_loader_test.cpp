@@ -354,6 +354,7 @@ TEST_F(ContentLoaderTest, EveryKindOfProblemNamesFileWhereAndWhat) {
       {"int above its range", {{scene, Spawner(R"("hits": 2147483647)")}}, sceneFile, "Obj/ProbeSpawner.hits", "expected an integer from 1 to 10, got 2147483647"},
       {"float below its range", {{scene, Spawner(R"("speed": -0.5)")}}, sceneFile, "Obj/ProbeSpawner.speed", "expected a number from 0 to 50, got -0.5"},
       {"vector component out of range", {{scene, Spawner(R"("offset": [0, 1e9, 0])")}}, sceneFile, "Obj/ProbeSpawner.offset", "expected numbers from -100 to 100"},
+      {"position beyond the world", {{scene, R"({"objects": [{"name": "Obj", "position": [0, 1e9, 0]}]})"}}, sceneFile, "Obj.position", "expected numbers from -100000 to 100000"},
       {"record field out of range", {{scene, Spawner(R"("waves": [{"count": 0}])")}}, sceneFile, "Obj/ProbeSpawner.waves[0].count", "expected an integer from 1 to 100, got 0"},
       {"list item out of range",
        {{scene, R"({"objects": []})"}, {"data/tables/w.json", R"({"type": "ProbeTable", "weights": [0.5, 1.5]})"}},
@@ -453,7 +454,9 @@ TEST_F(ContentLoaderTest, ProjectSettingsProblemsAreReported) {
   const Case cases[] = {
       {R"({"layers": {"40": "Far"}, "scenes": {"SpawnRoom": "scenes/main.json"}})", "layers.40", "numbered 0 to 31"},
       {R"({"layers": {"8": "Ground", "9": "Ground"}, "scenes": {"SpawnRoom": "scenes/main.json"}})", "layers", "both named \"Ground\""},
-      {R"({"fixedTimestep": 0, "scenes": {"SpawnRoom": "scenes/main.json"}})", "fixedTimestep", "more than 0"},
+      {R"({"fixedTimestep": 0, "scenes": {"SpawnRoom": "scenes/main.json"}})", "fixedTimestep", "expected seconds from 0.001 to 1, got 0"},
+      {R"({"fixedTimestep": 1e-9, "scenes": {"SpawnRoom": "scenes/main.json"}})", "fixedTimestep", "from 0.001 to 1, got 1e-09"},
+      {R"({"maximumDeltaTime": 11, "scenes": {"SpawnRoom": "scenes/main.json"}})", "maximumDeltaTime", "from 0.001 to 10, got 11"},
       {R"({"firstScene": "Hub", "scenes": {"SpawnRoom": "scenes/main.json"}})", "firstScene", "not listed in \"scenes\""},
       {R"({"scenes": {"SpawnRoom": "/etc/passwd"}})", "scenes.SpawnRoom", "absolute path"},
       {R"({"scens": {}})", "", "unknown key \"scens\" (did you mean \"scenes\"?)"},
@@ -487,6 +490,26 @@ TEST_F(ContentLoaderTest, NestingDeeperThanTheLimitIsRefusedWithItsLine) {
   EXPECT_NE(errors[0].message.find("deeper than 64"), std::string::npos);
 }
 
+TEST_F(ContentLoaderTest, KeysWrittenTwiceAreReportedAtEveryLevelAndTheLastValueStands) {
+  std::vector<ContentError> errors;
+  auto document = ParseJson(R"({"a": 1, "b": {"x": 1, "x": [2]}, "a": 3, "c": [{"k": 1, "k": {"deep": true}}]})", "f.json", errors);
+  ASSERT_TRUE(document);
+  std::vector<std::string> reported;
+  for (const ContentError& e : errors) reported.push_back(e.message);
+  EXPECT_EQ(reported, (std::vector<std::string>{R"(the key "x" appears twice in one object; the last one is used)",
+                                                R"(the key "a" appears twice in one object; the last one is used)",
+                                                R"(the key "k" appears twice in one object; the last one is used)"}));
+  JsonView root = document->root();
+  std::vector<std::string> order;
+  for (const auto& [key, value] : root.Members()) order.push_back(key);
+  EXPECT_EQ(order, (std::vector<std::string>{"a", "b", "c"})) << "a key keeps the place it was first written in";
+  int64_t a = 0;
+  EXPECT_TRUE(root.Find("a").asInt64(a));
+  EXPECT_EQ(a, 3);
+  EXPECT_EQ(root.Find("b").Find("x").Describe(), "[2]");
+  EXPECT_TRUE(root.Find("c")[0].Find("k").Find("deep").asBool());
+}
+
 TEST_F(ContentLoaderTest, OversizedFileIsRefused) {
   tree.Write("templates/big.json", "{\"name\": \"" + std::string(kMaxContentFileBytes, 'x') + "\"}");
   auto library = Open();
@@ -495,6 +518,28 @@ TEST_F(ContentLoaderTest, OversizedFileIsRefused) {
   ASSERT_FALSE(errors.empty());
   EXPECT_EQ(errors[0].file, "content/templates/big.json");
   EXPECT_NE(errors[0].message.find("more than the 8 MiB"), std::string::npos) << Describe(errors);
+}
+
+TEST_F(ContentLoaderTest, TemplatesMultiplyingPastTheObjectBudgetAreLeftOut) {
+  // Each template places the next 60 times, so four small files make 219,661 objects; one more
+  // level would make 13 million. The scene may place it once, not twice.
+  auto placing = [](const std::string& name, int copies) {
+    std::string children;
+    for (int i = 0; i < copies; ++i) children += std::string(i ? ", " : "") + "{\"template\": \"" + name + "\"}";
+    return "{\"children\": [" + children + "]}";
+  };
+  tree.Write("templates/t3.json", "{}");
+  tree.Write("templates/t2.json", placing("t3", 60));
+  tree.Write("templates/t1.json", placing("t2", 60));
+  tree.Write("templates/t0.json", placing("t1", 60));
+  tree.Write("scenes/main.json", R"({"objects": [{"template": "t0"}, {"template": "t0"}]})");
+  auto library = Open();
+  std::vector<ContentError> errors = library->ValidateAll();
+  ASSERT_EQ(errors.size(), 1u) << Describe(errors);
+  EXPECT_EQ(errors[0].file, "content/scenes/main.json");
+  EXPECT_EQ(errors[0].where, "t0");
+  EXPECT_NE(errors[0].message.find("(219661 objects) here would take this file past 250000 objects"), std::string::npos)
+      << errors[0].message;
 }
 
 TEST_F(ContentLoaderTest, FilesOutsideTheContentFolderAreNeverRead) {

@@ -370,6 +370,17 @@ TEST_F(LocalAvoidanceFlying, GoesAroundARegisteredBoxNeverInsideIt) {
   }
 }
 
+TEST_F(LocalAvoidanceFlying, AMoveTooLongToMeasureIsStillConstrained) {
+  world.CreateObject("Block")->AddComponent<BoxObstacle>();
+  LocalAvoidance& avoidance = LocalAvoidance::Of(world);
+  // A flyer flung beyond float range: the move's length is infinite, and then not a number.
+  const Vector3 far = avoidance.Constrain({-8, 1, 0}, {3e38f, 1, 3e38f}, 0.5f, 0, 2);
+  EXPECT_FALSE(std::isnan(far.y));
+  const float nan = std::nanf("");
+  const Vector3 lost = avoidance.Constrain({-8, 1, 0}, {nan, 1, nan}, 0.5f, 0, 2);
+  EXPECT_EQ(lost.y, 1);
+}
+
 TEST_F(LocalAvoidanceFlying, ObstacleFollowsItsObjectAndCountsOnlyWhileEnabledAndAtHeight) {
   GameObject* block = world.CreateObject("Block");
   auto* box = block->AddComponent<BoxObstacle>();

@@ -132,6 +132,42 @@ TEST(RenderData, ParticlesEmitLiveOutAndReportStopped) {
   EXPECT_EQ(ps->particleCount(), 4 + 19);
 }
 
+TEST(RenderData, ParticleNumbersBeyondReasonStayWithinBudget) {
+  World world(Seeded(5));
+  // A rate no float-to-int conversion can hold, set by code (content is held to its range).
+  ParticleSystem* flood = MakeSystem(world);
+  flood->emissionRate = 1e30f;
+  flood->loop = true;
+  flood->Play();
+  for (int i = 0; i < 3; ++i) world.RunFrame(kFrame60);
+  EXPECT_EQ(flood->particleCount(), flood->maxParticles) << "a system never holds more than its maximum";
+  flood->Stop(true);
+
+  // However many systems burst at once, a world holds at most its budget of live particles.
+  std::vector<ParticleSystem*> systems;
+  for (int i = 0; i < 15; ++i) {
+    ParticleSystem* ps = MakeSystem(world);
+    ps->maxParticles = 10'000;
+    ps->burstCount = 10'000;
+    ps->startLifetime = 0.05f;
+    ps->emissionRate = 0;
+    systems.push_back(ps);
+  }
+  auto alive = [&] {
+    int total = 0;
+    for (ParticleSystem* ps : systems) total += ps->particleCount();
+    return total;
+  };
+  world.RunFrame(kFrame60);  // the world counts what lives afresh, without the flood's particles
+  for (ParticleSystem* ps : systems) ps->Play();
+  EXPECT_EQ(alive(), ParticleSimulation::kMaxParticlesAlive);
+  EXPECT_EQ(systems.back()->particleCount(), 0) << "the last systems found no room";
+  for (int i = 0; i < 5; ++i) world.RunFrame(kFrame60);  // the bursts die out
+  EXPECT_EQ(alive(), 0);
+  systems.back()->Play();
+  EXPECT_EQ(systems.back()->particleCount(), 10'000) << "room comes back as particles die";
+}
+
 TEST(RenderData, ParticlesReplayExactlyFromTheSameSeed) {
   auto run = [](uint64_t seed) {
     World world(Seeded(seed));

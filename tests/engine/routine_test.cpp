@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "scene_fixture.h"
 
 namespace engine::testing {
@@ -71,6 +73,18 @@ TEST_F(RoutineTest, StallsWhileTimeScaleIsZero) {
   world.time().SetTimeScale(1);
   Frames(60);
   EXPECT_EQ(waiter->steps.size(), 2u);
+}
+
+TEST_F(RoutineTest, WaitsBeyondTheClockOrOfNoNumberStaySafe) {
+  waiter->waitSeconds = 1e30f;  // years beyond the clock's reach: held there, never due
+  waiter->StartCoroutine(waiter->Wait());
+  Frames(10);
+  EXPECT_EQ(waiter->steps.size(), 1u);
+  waiter->waitSeconds = std::nanf("");  // no time at all: resumes on the next frame
+  waiter->steps.clear();
+  waiter->StartCoroutine(waiter->Wait());
+  Frames(1);
+  EXPECT_EQ(waiter->steps, (std::vector<std::string>{"begin", "after wait at 11"}));
 }
 
 TEST_F(RoutineTest, AZeroWaitOrNextFrameResumesOnTheFollowingFrameNotTheSameOne) {

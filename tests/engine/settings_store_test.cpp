@@ -19,7 +19,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/world.h"
 #include "engine/settings/data_directory.h"
+#include "scene_fixture.h"
 
 extern char** environ;
 
@@ -385,6 +387,114 @@ TEST(SettingsStoreTest, UnopenableFileFallsBackToMemory) {
   store = SettingsStore::Open(dir.path / "plain" / "sub" / engine::kSettingsFileName, &notice);
   EXPECT_TRUE(store->file().empty());
   EXPECT_NE(notice.find("folder"), std::string::npos) << notice;
+}
+
+// ---- Files that read but cannot be written ----
+
+// A settings file as the game leaves it, holding "Difficulty" = 3, then spoiled in one way.
+fs::path SpoiledSettings(const fs::path& dir, const std::string& sql, bool shmFolder, bool walFolder,
+                         bool writeVersion) {
+  const fs::path file = dir / engine::kSettingsFileName;
+  SettingsStore::Open(file)->SetInt("Difficulty", 3);  // the destructor commits and checkpoints
+  if (!sql.empty()) {
+    sqlite3* db = nullptr;
+    EXPECT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+    EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+    sqlite3_close(db);
+  }
+  if (writeVersion) {
+    std::string bytes = ReadFile(file);
+    bytes[18] = 3;  // a file format this SQLite may read but not write
+    WriteFile(file, bytes);
+  }
+  if (shmFolder) fs::create_directory(file.string() + "-shm");
+  if (walFolder) fs::create_directory(file.string() + "-wal");
+  return file;
+}
+
+TEST(SettingsStoreTest, AFileThatCannotBeWrittenIsFoundAtOpen) {
+  struct Case {
+    const char* what;
+    std::string sql;
+    bool shmFolder = false, walFolder = false, writeVersion = false;
+    // The file itself refuses writes: it is moved aside and its settings carried into a fresh one.
+    // Otherwise something beside it is in the way: nothing moves and nothing is saved.
+    bool movedAside = true;
+    bool keepsSettings = true;  // the game plays with what the file holds
+    const char* named = "";  // what the message must name besides the file and its folder
+  };
+  const std::string rebuilt = "ALTER TABLE settings RENAME TO old; ";
+  const Case cases[] = {
+      {"a write version this SQLite only reads", "", false, false, true},
+      {"a CHECK that refuses our keys",
+       rebuilt + "CREATE TABLE settings(key TEXT PRIMARY KEY NOT NULL, kind TEXT NOT NULL, value, CHECK(length(key) < 12));"
+                 "INSERT INTO settings SELECT * FROM old; DROP TABLE old"},
+      {"an extra NOT NULL column",
+       rebuilt + "CREATE TABLE settings(key TEXT PRIMARY KEY NOT NULL, kind TEXT NOT NULL, value, owner NOT NULL);"
+                 "INSERT INTO settings SELECT *, 'me' FROM old; DROP TABLE old"},
+      {"a trigger that raises", "CREATE TRIGGER no_writes BEFORE INSERT ON settings BEGIN SELECT RAISE(ABORT, 'no'); END"},
+      {"an INTEGER key",
+       rebuilt + "CREATE TABLE settings(key INTEGER PRIMARY KEY, kind TEXT NOT NULL, value); DROP TABLE old", false, false,
+       false, true, false},
+      {"settings.db-shm is a folder", "", true, false, false, false, true, "settings.db-shm\" is a folder"},
+      {"settings.db-wal is a folder", "", false, true, false, false, false, "settings.db-wal\" is a folder"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir dir;
+    const fs::path file = SpoiledSettings(dir.path, c.sql, c.shmFolder, c.walFolder, c.writeVersion);
+    std::string notice;
+    auto store = SettingsStore::Open(file, &notice);
+    EXPECT_NE(notice.find("\"" + file.string() + "\""), std::string::npos) << notice;
+    EXPECT_NE(notice.find("data folder \"" + dir.path.string() + "\""), std::string::npos) << notice;
+    EXPECT_NE(notice.find(c.named), std::string::npos) << notice;
+    EXPECT_EQ(notice.find('\n'), std::string::npos) << "one line: " << notice;
+    EXPECT_EQ(store->GetInt("Difficulty"), c.keepsSettings ? 3 : 0);
+    EXPECT_EQ(DamagedCopies(dir.path).size(), c.movedAside ? 1u : 0u) << notice;
+    store->SetInt("Volume", 7);
+    EXPECT_TRUE(store->Commit());
+    store.reset();
+    if (c.movedAside) {
+      EXPECT_EQ(SettingsStore::Open(file)->GetInt("Volume"), 7) << "the fresh file saves";
+      EXPECT_EQ(SettingsStore::Open(file)->GetInt("Difficulty"), c.keepsSettings ? 3 : 0) << "and holds what was read";
+    } else {
+      EXPECT_TRUE(fs::is_directory(file.string() + (c.shmFolder ? "-shm" : "-wal"))) << "what is in the way stays";
+    }
+  }
+}
+
+TEST(SettingsStoreTest, ACommitThatFailsIsReportedOnceAndRetriedEveryFrame) {
+  TempDir dir;
+  const fs::path file = dir.path / engine::kSettingsFileName;
+  engine::WorldOptions options;
+  options.settings = SettingsStore::Open(file);
+  engine::World world(std::move(options));
+
+  // Another program makes the file refuse writes after the game opened it.
+  sqlite3* other = nullptr;
+  ASSERT_EQ(sqlite3_open(file.c_str(), &other), SQLITE_OK);
+  auto exec = [&](const char* sql) { EXPECT_EQ(sqlite3_exec(other, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sql; };
+  exec("CREATE TRIGGER no_writes BEFORE INSERT ON settings BEGIN SELECT RAISE(ABORT, 'refused'); END");
+
+  world.settings().SetInt("TotalOrbsGathered", 40);
+  ::testing::internal::CaptureStderr();
+  for (int i = 0; i < 3; ++i) world.RunFrame(engine::testing::kFrame60);
+  std::string said = ::testing::internal::GetCapturedStderr();
+  EXPECT_NE(said.find("Cannot save the settings to \"" + file.string() + "\" (refused; data folder \"" +
+                      dir.path.string() + "\")"),
+            std::string::npos)
+      << said;
+  EXPECT_EQ(said.find("Cannot save", said.find("Cannot save") + 1), std::string::npos) << "said once: " << said;
+  EXPECT_TRUE(world.settings().hasPendingWrites()) << "the write is kept";
+
+  exec("DROP TRIGGER no_writes");
+  ::testing::internal::CaptureStderr();
+  world.RunFrame(engine::testing::kFrame60);
+  said = ::testing::internal::GetCapturedStderr();
+  EXPECT_NE(said.find("saved again"), std::string::npos) << said;
+  EXPECT_FALSE(world.settings().hasPendingWrites());
+  sqlite3_close(other);
+  EXPECT_EQ(SettingsStore::Open(file)->GetInt("TotalOrbsGathered"), 40);
 }
 
 // ---- Data directory ----

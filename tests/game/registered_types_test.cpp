@@ -3,6 +3,7 @@
 #include <set>
 
 #include "engine/core/type_registry.h"
+#include "engine/core/unranged_fields.h"
 #include "engine/reflect/field_list.h"
 #include "framework/register_framework_types.h"
 #include "game/register_game_types.h"
@@ -39,6 +40,17 @@ TEST(RegisteredTypes, EveryFieldCanBeWrittenInContent) {
     ASSERT_NE(asset, nullptr) << name;
     EXPECT_EQ(std::string(asset->TypeName()), name);
     check(name, ListFields(*asset));
+  }
+}
+
+// A number content can set without a declared range is a number a typo or a hostile file can set
+// to anything; the loader refuses numbers outside the range, so every one needs it.
+TEST(RegisteredTypes, EveryNumberContentCanSetDeclaresItsRange) {
+  TypeRegistry& registry = TypeRegistry::Global();
+  RegisterEngineTypes(registry);
+  game::RegisterGameTypes(registry);
+  for (const std::string& field : UnrangedNumberFields(registry)) {
+    ADD_FAILURE() << field << " is a number content can set, declared without a range (v(name, field, Range(min, max)))";
   }
 }
 

@@ -136,8 +136,11 @@ TEST_F(WeaponMenusTest, ThePagedMenuPausesListsTheCarriedAndOpensOnTheWeaponInHa
   crossbow->capacity = 3;
   player->inventory()->TryGiveItem(AssetRef<fw::ItemType>(std::shared_ptr<fw::ItemType>(crossbow)));
   player->inventory()->GetUnitBank("Revolver")->count = 4;
-  menu->SetActive(true);
+  // A tap on the weapon icon at the top of the screen opens the menu.
+  Rig().PressButton("WeaponSelect");
+  Rig().ReleaseButton("WeaponSelect");
   game.Frames(1);
+  ASSERT_TRUE(menu->activeSelf());
   EXPECT_TRUE(player->paused());
   EXPECT_EQ(Pages(), (std::vector<std::string>{"LaserPistol", "Pistol", "Revolver"}));
   EXPECT_EQ(list->currentPage(), 2) << "it opens on the Revolver in hand";
