@@ -52,7 +52,9 @@ void UpgradeShop::UpdateShopVisuals() {
   for (int row = 0; row < kSkillCount; ++row) {
     const int level = manager->SkillLevel(kRowOrder[row]);
     if (skillsTexts[row]) skillsTexts[row]->SetText(std::to_string(level));
-    if (priceTexts[row]) priceTexts[row]->SetText(std::to_string(calculateNecessaryOrbsForLevelUp(kRowOrder[row])));
+    if (priceTexts[row]) {
+      priceTexts[row]->SetText(level >= kMaxLevel ? "MAX" : std::to_string(calculateNecessaryOrbsForLevelUp(kRowOrder[row])));
+    }
     // Hidden at the cap and never shown again here: levels only rise.
     if (level >= kMaxLevel && upgradeButtons[row]) upgradeButtons[row]->SetActive(false);
   }

@@ -23,7 +23,7 @@ public:
   // Buy buttons and level texts, in the order Health, Defense, Damage, Speed, Armor.
   std::array<engine::Ref<engine::GameObject>, kSkillCount> upgradeButtons;
   std::array<engine::Ref<engine::Text>, kSkillCount> skillsTexts;
-  // The next level's price beside each row, same order; a row may leave it unset.
+  // The next level's price beside each row, same order ("MAX" at the cap); a row may leave it unset.
   std::array<engine::Ref<engine::Text>, kSkillCount> priceTexts;
   engine::Ref<engine::GameObject> confirmationMenu;
   engine::Ref<engine::GameObject> mainUpgradeShop;

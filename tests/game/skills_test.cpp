@@ -128,7 +128,7 @@ TEST_F(UpgradeShopTest, LevelThirtyTakesTheBuyButtonAwayAtTheNextRefresh) {
   Buy(Skills::Speed);
   EXPECT_EQ(manager.SkillLevel(Skills::Speed), 30);
   EXPECT_FALSE(Shown("MainUpgradeShop/Speed/Buy"));
-  EXPECT_TRUE(Shown("MainUpgradeShop/Speed/Max")) << "what the button covered reads MAX";
+  EXPECT_EQ(TextAt("MainUpgradeShop/Speed/Price"), "MAX") << "no price beyond the cap";
   EXPECT_TRUE(Shown("MainUpgradeShop/Health/Buy"));
 }
 
