@@ -6,6 +6,7 @@
 #include "game/flow/saved_progress.h"
 #include "game/flow/settings_x.h"
 #include "game/progression/equip_menu.h"
+#include "game/common/find_including_hidden.h"
 #include "game/progression/weapon_selection.h"
 #include "game/progression/weapon_shop.h"
 #include "game/progression/weapon_type_sprite_pairs.h"
@@ -179,6 +180,44 @@ TEST(WeaponTypeSpritePairs, AnEmptySlotNeedsItsPicture) {
   ASSERT_EQ(pairs.problems().size(), 2u);
   EXPECT_NE(pairs.problems()[0].find("Pistol has a picture already"), std::string::npos);
   EXPECT_NE(pairs.problems()[1].find("None"), std::string::npos);
+}
+
+// The hub as it ships: its shops wait hidden behind the main menu, and the spawn-room routine
+// opens the upgrade shop, then the armory, each until the player closes it, and then arms.
+TEST(SpawnRoomShops, TheRoutineWalksThroughBothShopsBeforeArming) {
+  GameWorld game;
+  game.Load("SpawnRoom");
+  game::GameManager& manager = GameWorld::Manager();
+  manager.ResetData();
+  GameObject* upgrades = game.world.Find("UpgradeShop");
+  GameObject* armory = game.world.Find("WeaponShop");
+  EXPECT_EQ(upgrades, nullptr) << "hidden, so the name lookup of shown objects misses them";
+  upgrades = game::FindIncludingHidden(game.world, "UpgradeShop");
+  armory = game::FindIncludingHidden(game.world, "WeaponShop");
+  ASSERT_NE(upgrades, nullptr);
+  ASSERT_NE(armory, nullptr);
+  EXPECT_FALSE(upgrades->activeSelf()) << "hidden while the main menu is up";
+  EXPECT_FALSE(armory->activeSelf());
+
+  manager.StartSpawningRoomRoutine();
+  game.Seconds(1.9f);
+  EXPECT_FALSE(upgrades->activeSelf()) << "the chamber rises first";
+  game.Seconds(0.2f);
+  EXPECT_TRUE(upgrades->activeSelf());
+  EXPECT_FALSE(manager.controls->activeSelf());
+  EXPECT_FALSE(manager.otherUI->activeSelf());
+  game.Seconds(1);
+  EXPECT_TRUE(upgrades->activeSelf()) << "it waits for the player";
+  upgrades->SetActive(false);
+  game.Frames(2);
+  EXPECT_TRUE(armory->activeSelf());
+  armory->SetActive(false);
+  game.Seconds(0.5f);
+  EXPECT_TRUE(manager.controls->activeSelf());
+  EXPECT_TRUE(manager.otherUI->activeSelf());
+  fw::LocalPlayer* player = manager.localPlayer();
+  ASSERT_NE(player, nullptr);
+  EXPECT_EQ(player->currentWeaponName(), "Shotgun01") << "armed from a new game's loadout";
 }
 
 }  // namespace
