@@ -5,7 +5,9 @@
 #include <functional>
 
 #include "engine/ui/image.h"
+#include "engine/ui/ui_rect.h"
 #include "framework/player/climbable.h"
+#include "rig/finger_input.h"
 #include "framework/weapons/weapon.h"
 #include "game/player/message_board.h"
 #include "game/player/touch_input_bridge.h"
@@ -267,6 +269,60 @@ TEST_F(TouchInputTest, LookIsWorkedOutOncePerFrameWithSensitivityAndInversion) {
   game.world.time().SetTimeScale(0);
   game.Frames(1);
   EXPECT_EQ(input->GetMouseLook(), Vector2(0, 0)) << "a stopped game looks nowhere";
+}
+
+// The rig as laid out for a phone held sideways: every control answers a thumb at its centre, on
+// screens of three shapes, and the joystick sits bottom left, the fire button bottom right and the
+// weapon select and pause at the top.
+TEST_F(TouchInputTest, EveryOnScreenControlAnswersAThumbWhereItIsDrawn) {
+  struct Case {
+    const char* control;
+    const char* button;  // the rig button it holds; none for the joystick
+    float minX, maxX, minY, maxY;  // where on the screen its centre lies, as fractions
+  };
+  const Case cases[] = {
+      {"Joystick", nullptr, 0, 0.3f, 0, 0.45f},       {"Button-Fire", "Attack", 0.7f, 1, 0, 0.45f},
+      {"Button-Zoom", "Zoom", 0.55f, 1, 0, 0.45f},     {"Button-Reload", "Reload", 0.55f, 1, 0, 0.6f},
+      {"Button-Jump", "Jump", 0.55f, 1, 0, 0.6f},      {"Button-Crouch", "Crouch", 0.5f, 1, 0, 0.45f},
+      {"Button-Run", "Run", 0, 0.45f, 0, 0.45f},       {"Button-PrevWeapon", "SetPrevWeapon", 0.3f, 0.5f, 0.75f, 1},
+      {"Button-NextWeapon", "SetNextWeapon", 0.5f, 0.7f, 0.75f, 1},
+      {"WeaponSwitcher", "WeaponSelect", 0.4f, 0.6f, 0.75f, 1},
+      {"Button-ClearWeapon", "ClearWeapon", 0.4f, 0.6f, 0.7f, 1}, {"Button-Pause", "Pause", 0.8f, 1, 0.7f, 1},
+  };
+  Hold("Pistol");
+  for (Vector2 screen : {Vector2(1280, 720), Vector2(2400, 1080), Vector2(1024, 768)}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.control) + " on " + std::to_string(int(screen.x)) + "x" + std::to_string(int(screen.y)));
+      GameObject* control = game.world.Find(c.control);
+      ASSERT_NE(control, nullptr);
+      const ScreenRect rect = control->GetComponent<UIRect>()->ComputeScreenRect(screen);
+      const Vector2 centre = rect.center();
+      EXPECT_GE(centre.x / screen.x, c.minX);
+      EXPECT_LE(centre.x / screen.x, c.maxX);
+      EXPECT_GE(centre.y / screen.y, c.minY);
+      EXPECT_LE(centre.y / screen.y, c.maxY);
+      EXPECT_GE(rect.min.x, 0);
+      EXPECT_GE(rect.min.y, 0);
+      EXPECT_LE(rect.max().x, screen.x) << "on the screen";
+      EXPECT_LE(rect.max().y, screen.y);
+      ASSERT_TRUE(rig::FingerDown(game.world, 1, centre, screen)) << "a thumb on it is taken by it";
+      if (c.button) {
+        game.Frames(1);
+        EXPECT_TRUE(Rig().GetButton(c.button));
+      } else {
+        rig::FingerMoved(game.world, 1, centre + Vector2(rect.size.x * 0.4f, 0), screen);
+        EXPECT_GT(Rig().GetAxis("Horizontal"), 0.5f) << "pushed right";
+      }
+      rig::FingerUp(game.world, 1, centre, screen);
+      game.Frames(1);
+      if (c.button) EXPECT_FALSE(Rig().GetButton(c.button));
+      // Whatever the press started is put back: the game at rest, the menu closed, a weapon in hand.
+      player->SetPaused(false);
+      if (GameObject* menu = game.world.Find("WeaponMenu")) menu->SetActive(false);
+      game.Seconds(0.5f);
+      if (player->currentWeaponName() != "Pistol") Hold("Pistol");
+    }
+  }
 }
 
 }  // namespace
