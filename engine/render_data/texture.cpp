@@ -124,8 +124,12 @@ void Texture::PaintShapes(int w, int h) const {
     if (hw <= 0 || hh <= 0) continue;
     const float radians = -shape.rotation * math::kPi / 180.0f;
     const float cosA = std::cos(radians), sinA = std::sin(radians);
-    for (int y = 0; y < h; ++y) {
-      for (int x = 0; x < w; ++x) {
+    // Only the pixels the turned shape can cover are visited.
+    const float reachX = hw * std::abs(cosA) + hh * std::abs(sinA), reachY = hw * std::abs(sinA) + hh * std::abs(cosA);
+    const int xFrom = std::max(0, static_cast<int>(cx - reachX) - 1), xTo = std::min(w, static_cast<int>(cx + reachX) + 2);
+    const int yFrom = std::max(0, static_cast<int>(cy - reachY) - 1), yTo = std::min(h, static_cast<int>(cy + reachY) + 2);
+    for (int y = yFrom; y < yTo; ++y) {
+      for (int x = xFrom; x < xTo; ++x) {
         const float dx0 = static_cast<float>(x) + 0.5f - cx, dy0 = static_cast<float>(y) + 0.5f - cy;
         const float dx = dx0 * cosA - dy0 * sinA, dy = dx0 * sinA + dy0 * cosA;
         const bool inside = shape.kind == ShapeKind::Rect
