@@ -169,14 +169,20 @@ TEST_F(TouchInputTest, FiringAnEmptyWeaponChangesItOnceFromEverySlot) {
       game.Frames(1);
       if (manager.isChangingWeaponOutOfAmmo && !wasChanging) ++changes;
       wasChanging = manager.isChangingWeaponOutOfAmmo;
-      if (frame == 0) EXPECT_EQ(board.messageToShow(), "OUT OF AMMO");
-      if (frame == 20) EXPECT_EQ(player->currentWeaponName(), loadout[slot]) << "the change waits half a second";
+      if (frame == 0) {
+        EXPECT_EQ(board.messageToShow(), "OUT OF AMMO");
+      }
+      if (frame == 20) {
+        EXPECT_EQ(player->currentWeaponName(), loadout[slot]) << "the change waits half a second";
+      }
     }
     EXPECT_EQ(changes, 1);
     EXPECT_TRUE(manager.isChangingWeaponOutOfAmmo) << "the attack input waits for the whole second";
     EXPECT_FALSE(player->attack.active());
     EXPECT_FALSE(marker->activeSelf()) << "the weapon's Transform object was hidden before the change";
-    if (flash) EXPECT_FALSE(flash->activeSelf());
+    if (flash) {
+      EXPECT_FALSE(flash->activeSelf());
+    }
     EXPECT_EQ(player->currentWeaponName(), loadout[(slot + 1) % 5]) << "the next weapon in inventory order comes up";
     game.Seconds(0.2f);
     EXPECT_FALSE(manager.isChangingWeaponOutOfAmmo);
@@ -315,7 +321,9 @@ TEST_F(TouchInputTest, EveryOnScreenControlAnswersAThumbWhereItIsDrawn) {
       }
       rig::FingerUp(game.world, 1, centre, screen);
       game.Frames(1);
-      if (c.button) EXPECT_FALSE(Rig().GetButton(c.button));
+      if (c.button) {
+        EXPECT_FALSE(Rig().GetButton(c.button));
+      }
       // Whatever the press started is put back: the game at rest, the menu closed, a weapon in hand.
       player->SetPaused(false);
       if (GameObject* menu = game.world.Find("WeaponMenu")) menu->SetActive(false);

@@ -57,7 +57,9 @@ TEST_F(WeaponShopTest, ANewGameOwnsTheThreeFreeWeaponsAndNoOther) {
     const auto weapon = static_cast<W>(value);
     const bool free = weapon == W::LaserPistol || weapon == W::Pistol || weapon == W::Shotgun01 || weapon == W::None;
     EXPECT_EQ(shop->Owns(weapon), free) << engine::EnumName(weapon);
-    if (weapon != W::None) EXPECT_EQ(PriceShown(weapon), !free) << engine::EnumName(weapon);
+    if (weapon != W::None) {
+      EXPECT_EQ(PriceShown(weapon), !free) << engine::EnumName(weapon);
+    }
   }
   EXPECT_EQ(list->pageCount(), 9) << "a page for every weapon";
   EXPECT_EQ(shop->currentWeaponSelection->weaponType, W::LaserPistol) << "the first page is shown on the first frame";
