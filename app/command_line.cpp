@@ -24,6 +24,9 @@ const char* const kUsage =
     "  --height N          window height in pixels (1 to 16384, default 720)\n"
     "  --autopilot [N]     the built-in player bot plays (the default without a display or --frames);\n"
     "                      with N, the run ends when the floor shown as FLOOR N begins\n"
+    "  --screenshot FILE   write a PNG of the last frame drawn (with --frames N); works without a display\n"
+    "  --frame-stats       after a window run, print frame-time percentiles, simulation and drawing apart\n"
+    "  --fps-cap N         draw at most N frames a second (0 to 1000; 0: no cap)\n"
     "  --benchmark         a fixed seeded headless run that prints frame-time figures; it keeps its\n"
     "                      stored settings in memory and never touches the player's\n"
     "  --help              show this text\n"
@@ -56,6 +59,9 @@ std::optional<Options> ParseCommandLine(const std::vector<std::string>& args, st
       {"--scene", V::Required, "a scene name"},
       {"--inputs", V::Required, "a file"},
       {"--dump-state", V::Required, "a file"},
+      {"--screenshot", V::Required, "a file"},
+      {"--frame-stats"},
+      {"--fps-cap", V::Required, "a number"},
   };
   auto flags = ParseFlags(args, kFlags, error);
   if (!flags) return std::nullopt;
@@ -97,6 +103,12 @@ std::optional<Options> ParseCommandLine(const std::vector<std::string>& args, st
     if (!ParseWholeNumber("--autopilot", *floor, 1, 1000, value, error)) return std::nullopt;
     options.autopilotStopFloor = static_cast<int>(value);
   }
+  if (const std::string* cap = flags->Value("--fps-cap")) {
+    long long value = 0;
+    if (!ParseWholeNumber("--fps-cap", *cap, 0, 1000, value, error)) return std::nullopt;
+    options.fpsCap = static_cast<int>(value);
+  }
+  options.frameStats = flags->Has("--frame-stats");
   auto text = [&](const char* flag, std::string& out) {
     if (const std::string* value = flags->Value(flag)) out = *value;
   };
@@ -109,6 +121,7 @@ std::optional<Options> ParseCommandLine(const std::vector<std::string>& args, st
     error = std::string("--autopilot and --inputs cannot both be given: each plays the game") + kSeeHelp;
     return std::nullopt;
   }
+  text("--screenshot", options.screenshot);
   return options;
 }
 

@@ -25,6 +25,9 @@ struct Options {
   std::optional<bool> fullscreen;
   int width = 1280;
   int height = 720;
+  std::string screenshot;        // a PNG of the last frame drawn
+  bool frameStats = false;       // frame-time percentiles after a window run
+  std::optional<int> fpsCap;     // frames per second at most; 0: no cap
 };
 
 // The most frames one run may be asked for, and the largest window side.

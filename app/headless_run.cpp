@@ -8,6 +8,7 @@
 #include <ostream>
 
 #include "app/autopilot.h"
+#include "app/content_location.h"
 #include "app/floor_scene_check.h"
 #include "app/input_script.h"
 #include "app/state_dump.h"
@@ -72,7 +73,7 @@ int RunHeadless(const Options& options, std::ostream& out, std::ostream& err) {
     }
   }
 
-  const std::string contentDir = options.contentDir.empty() ? UC_CONTENT_DIR : options.contentDir;
+  const std::string contentDir = options.contentDir.empty() ? DefaultContentDir() : options.contentDir;
   std::error_code ec;
   if (!std::filesystem::is_directory(contentDir, ec)) {
     err << "undercroft: no content folder at " << contentDir << "\n";

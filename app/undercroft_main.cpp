@@ -1,6 +1,8 @@
-// The game. With a display it is meant to open a window; until the renderer exists, and always
-// with --headless or without a display, it runs headless and prints what it ran.
+// The game. With a display it opens a window; with --headless, or with no display and no picture
+// asked for, it runs headless and prints what it ran. A screenshot without a display is drawn
+// offscreen.
 
+#include <chrono>
 #include <cstdlib>
 #include <iostream>
 #include <string>
@@ -9,6 +11,7 @@
 #include "app/command_line.h"
 #include "app/flag_parser.h"
 #include "app/headless_run.h"
+#include "app/window_run.h"
 
 namespace {
 
@@ -21,6 +24,7 @@ bool HasDisplay() {
 }  // namespace
 
 int main(int argc, char** argv) {
+  const auto launched = std::chrono::steady_clock::now();
   std::vector<std::string> args(argv + 1, argv + argc);
   std::string error;
   auto options = app::ParseCommandLine(args, error);
@@ -41,10 +45,11 @@ int main(int argc, char** argv) {
     options->autopilot = true;
   }
   if (!options->headless && !options->benchmark) {
-    if (!HasDisplay()) {
-      std::cerr << "undercroft: no display found (DISPLAY and WAYLAND_DISPLAY are not set): running headless\n";
+    if (HasDisplay() || !options->screenshot.empty()) {
+      if (auto status = app::RunInWindow(*options, launched, std::cout, std::cerr)) return *status;
+      std::cerr << "undercroft: no window could be opened: running headless\n";
     } else {
-      std::cerr << "undercroft: this build has no game window yet: running headless\n";
+      std::cerr << "undercroft: no display found (DISPLAY and WAYLAND_DISPLAY are not set): running headless\n";
     }
   }
   return app::RunHeadless(*options, std::cout, std::cerr);

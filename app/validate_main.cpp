@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "app/content_location.h"
 #include "app/content_schema.h"
 #include "app/flag_parser.h"
 #include "app/floor_scene_check.h"
@@ -27,7 +28,8 @@ constexpr const char* kUsage =
     "lists every problem with its file, object path and field.\n"
     "\n"
     "flags (--flag value and --flag=value both work):\n"
-    "  --content DIR          the content folder to check (default: " UC_CONTENT_DIR ")\n"
+    "  --content DIR          the content folder to check (default: the one installed beside the\n"
+    "                         program, else " UC_CONTENT_DIR ")\n"
     "  --types [NAME]         list every type content may name with its fields; with NAME, that one\n"
     "                         type with its defaults, ranges and enumeration values\n"
     "  --markdown             with --types, print the type tables of content/README.md\n"
@@ -149,5 +151,5 @@ int main(int argc, char** argv) {
     }
     return 0;
   }
-  return Validate(parsed->Value("--content") ? *parsed->Value("--content") : std::string(UC_CONTENT_DIR));
+  return Validate(parsed->Value("--content") ? *parsed->Value("--content") : app::DefaultContentDir());
 }

@@ -11,6 +11,18 @@ namespace render {
 
 namespace {
 
+// ALSA prints a paragraph of its own to stderr when there is no sound card, before SDL can fall
+// back; the game's one line says the same. ALSA is looked up at run time, so nothing links it.
+void IgnoreAlsaMessage(const char*, int, const char*, int, const char*, ...) {}
+
+void SilenceAlsa() {
+  using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+  static void* alsa = SDL_LoadObject("libasound.so.2");
+  if (!alsa) return;
+  auto setHandler = reinterpret_cast<int (*)(Handler)>(SDL_LoadFunction(alsa, "snd_lib_error_set_handler"));
+  if (setHandler) setHandler(&IgnoreAlsaMessage);
+}
+
 // Opens the default device with float stereo; SDL converts whatever the card wants.
 SDL_AudioDeviceID OpenDefault(void* user, SDL_AudioCallback callback, SDL_AudioSpec& obtained) {
   SDL_AudioSpec desired;
@@ -36,6 +48,7 @@ std::unique_ptr<AudioDevice> AudioDevice::Open(engine::AudioSystem& audio, std::
   device->audio_ = &audio;
   SDL_AudioSpec obtained;
   SDL_zero(obtained);
+  SilenceAlsa();
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
     device->device_ = OpenDefault(device.get(), &AudioDevice::Pull, obtained);
     if (device->device_ == 0) SDL_QuitSubSystem(SDL_INIT_AUDIO);

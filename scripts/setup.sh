@@ -8,6 +8,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libbullet-dev librecast-dev libsqlite3-dev nlohmann-json3-dev libglm-dev
   libsdl2-dev libstb-dev fonts-dejavu-core libopenal-dev libepoxy-dev
+  libgl1-mesa-dri libegl-mesa0 libglx-mesa0
   xvfb xauth
   clang-14 libclang-rt-14-dev
 )

@@ -14,6 +14,8 @@ void Camera::Fields(FieldVisitor& v) {
   v("farClipPlane", farClipPlane, Range(0.01, 1000000));
   v("depth", depth, Range(-1000, 1000));
   v("backgroundColor", backgroundColor);
+  v("ambientLight", ambientLight);
+  v("fogDensity", fogDensity, Range(0, 1));
 }
 
 Camera* Camera::main(World& world) {

@@ -27,6 +27,11 @@ public:
   // Cameras draw in order of depth; a higher depth draws over a lower one.
   float depth = 0;
   Color backgroundColor = Color::Black();
+  // The light every surface gets whatever lamps are near: a dungeon is dim, not black.
+  Color ambientLight{0.2f, 0.2f, 0.2f, 1};
+  // Distance fog that fades far surfaces into the background colour; 0 is clear air, 0.05 a
+  // smoky hall whose far end (about 40 m) is nearly gone.
+  float fogDensity = 0;
 
   void SetFieldOfView(float degrees) { fieldOfView = degrees; }
   void SetAspect(float a) { aspect = a; }

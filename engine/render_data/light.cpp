@@ -10,6 +10,7 @@ void Light::Fields(FieldVisitor& v) {
   v("range", range, Range(0, 10000));
   v("spotAngle", spotAngle, Range(1, 179));
   v("shadows", shadows);
+  v("flicker", flicker, Range(0, 1));
 }
 
 }  // namespace engine

@@ -22,6 +22,9 @@ public:
   float range = 10;
   float spotAngle = 30;
   bool shadows = false;
+  // How much the drawn brightness wavers, as a flame does: 0 steady, 1 from dark to twice as
+  // bright. Only the picture flickers; `intensity` stays as set.
+  float flicker = 0;
 };
 
 }  // namespace engine

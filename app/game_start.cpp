@@ -1,0 +1,68 @@
+#include "app/game_start.h"
+
+#include <filesystem>
+#include <ostream>
+#include <system_error>
+
+#include "app/content_location.h"
+#include "engine/content/content_library.h"
+#include "engine/core/type_registry.h"
+#include "engine/core/world.h"
+#include "engine/settings/data_directory.h"
+#include "engine/settings/settings_store.h"
+#include "game/register_game_types.h"
+
+namespace app {
+
+StartedGame::StartedGame() = default;
+StartedGame::StartedGame(StartedGame&&) noexcept = default;
+StartedGame::~StartedGame() = default;
+
+std::optional<StartedGame> StartGame(const Options& options, std::ostream& err) {
+  engine::RegisterEngineTypes(engine::TypeRegistry::Global());
+  game::RegisterGameTypes(engine::TypeRegistry::Global());
+
+  StartedGame game;
+  std::vector<engine::ContentError> errors;
+  const std::string contentDir = options.contentDir.empty() ? DefaultContentDir() : options.contentDir;
+  std::error_code ec;
+  if (!std::filesystem::is_directory(contentDir, ec)) {
+    err << "undercroft: no content folder at " << contentDir << "\n";
+    return std::nullopt;
+  }
+  game.content = engine::ContentLibrary::Open(contentDir, errors);
+  if (!game.content || !errors.empty()) {
+    for (const engine::ContentError& e : errors) err << e.ToString() << "\n";
+    err << "undercroft: the content in " << contentDir << " has errors; run undercroft-validate for the full list\n";
+    return std::nullopt;
+  }
+
+  std::string notice;
+  auto dataDir = engine::ResolveDataDirectory(options.dataDir);
+  auto settings = engine::SettingsStore::Open(dataDir / engine::kSettingsFileName, &notice);
+  if (!notice.empty()) err << "undercroft: " << notice << "\n";
+
+  game.seed = options.seed ? *options.seed : (options.benchmark ? 1 : engine::Random::ClockSeed());
+  engine::WorldOptions worldOptions;
+  worldOptions.seed = game.seed;
+  worldOptions.scenes = game.content.get();
+  worldOptions.project = game.content->project();
+  worldOptions.settings = std::move(settings);
+  game.world = std::make_unique<engine::World>(std::move(worldOptions));
+
+  game.scene = options.scene.empty() ? game.content->project().firstScene : options.scene;
+  if (!game.content->HasScene(game.scene)) {
+    err << "undercroft: no scene named \"" << game.scene << "\" (scenes:";
+    for (const std::string& name : game.content->sceneNames()) err << " \"" << name << "\"";
+    err << ")\n";
+    return std::nullopt;
+  }
+  if (!game.world->LoadSceneNow(game.scene)) {
+    for (const engine::ContentError& e : game.world->lastLoadErrors()) err << e.ToString() << "\n";
+    err << "undercroft: scene \"" << game.scene << "\" could not be loaded\n";
+    return std::nullopt;
+  }
+  return game;
+}
+
+}  // namespace app

@@ -1,0 +1,35 @@
+#pragma once
+
+// What every way of running the game starts with: the content, the stored settings, the world and
+// its first scene, each problem said once on `err`.
+
+#include <cstdint>
+#include <iosfwd>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "app/command_line.h"
+
+namespace engine {
+class ContentLibrary;
+class World;
+}  // namespace engine
+
+namespace app {
+
+struct StartedGame {
+  std::unique_ptr<engine::ContentLibrary> content;
+  std::unique_ptr<engine::World> world;
+  std::string scene;
+  uint64_t seed = 0;
+  StartedGame();
+  StartedGame(StartedGame&&) noexcept;
+  ~StartedGame();
+};
+
+// None (after saying why on `err`) when the content, the scene or the stored settings cannot be
+// used; the exit status is then 2.
+std::optional<StartedGame> StartGame(const Options& options, std::ostream& err);
+
+}  // namespace app

@@ -1,0 +1,61 @@
+#include "app/window_run.h"
+
+#include <ostream>
+
+#include "app/autopilot.h"
+#include "app/game_start.h"
+#include "app/input_script.h"
+#include "app/state_dump.h"
+#include "engine/content/content_library.h"
+#include "engine/core/world.h"
+#include "render/window_game.h"
+
+namespace app {
+
+std::optional<int> RunInWindow(const Options& options, std::chrono::steady_clock::time_point launched,
+                               std::ostream& out, std::ostream& err) {
+  std::optional<InputScript> script;
+  if (!options.inputsFile.empty()) {
+    std::string problem;
+    script = InputScript::Load(options.inputsFile, problem);
+    if (!script) {
+      err << "undercroft: " << problem << "\n";
+      return 2;
+    }
+  }
+  std::optional<StartedGame> game = StartGame(options, err);
+  if (!game) return 2;
+  render::WindowGameOptions window;
+  window.window.width = options.width;
+  window.window.height = options.height;
+  window.window.fullscreen = options.fullscreen.value_or(false);
+  window.frames = options.frames;
+  window.fpsCap = options.fpsCap;
+  window.screenshot = options.screenshot;
+  window.frameStats = options.frameStats;
+  window.launched = launched;
+  engine::World& world = *game->world;
+  std::optional<Autopilot> autopilot;
+  if (options.autopilot) autopilot.emplace(game->seed, options.autopilotStopFloor);
+  if (script) {
+    window.beforeFrame = [&](uint64_t frame, engine::Vector2 size) { script->GiveFrame(world, frame, size, err); };
+  } else if (autopilot) {
+    window.beforeFrame = [&](uint64_t, engine::Vector2 size) {
+      autopilot->GiveFrame(world, size);
+      for (const std::string& line : autopilot->TakeNews()) out << "autopilot: " << line << "\n";
+      if (autopilot->finished()) world.RequestQuit();
+    };
+  }
+  out << "undercroft: scene \"" << game->scene << "\" in a window, seed " << game->seed << "\n";
+  std::optional<int> status = render::RunWindowGame(world, window, out, err);
+  if (status && *status == 0 && !options.dumpStateFile.empty()) {
+    std::string problem;
+    if (!WriteStateDump(world, options.dumpStateFile, problem)) {
+      err << "undercroft: " << problem << "\n";
+      return 2;
+    }
+  }
+  return status;
+}
+
+}  // namespace app

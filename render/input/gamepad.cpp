@@ -1,0 +1,149 @@
+#include "render/input/gamepad.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace render {
+
+namespace {
+
+float AxisValue(int16_t raw) { return raw >= 0 ? static_cast<float>(raw) / 32767.0f : static_cast<float>(raw) / 32768.0f; }
+
+std::string_view ButtonOf(uint8_t button) {
+  switch (button) {
+    case SDL_CONTROLLER_BUTTON_A: return control::kJump;
+    case SDL_CONTROLLER_BUTTON_B: return control::kCrouch;
+    case SDL_CONTROLLER_BUTTON_X: return control::kReload;
+    case SDL_CONTROLLER_BUTTON_Y: return control::kInteract;
+    case SDL_CONTROLLER_BUTTON_LEFTSHOULDER: return control::kPreviousWeapon;
+    case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER: return control::kNextWeapon;
+    case SDL_CONTROLLER_BUTTON_LEFTSTICK: return control::kRun;
+    case SDL_CONTROLLER_BUTTON_START: return control::kPause;
+    default: return {};
+  }
+}
+
+}  // namespace
+
+engine::Vector2 ShapeStick(engine::Vector2 raw, float deadZone, float exponent) {
+  const float lean = std::min(1.0f, std::sqrt(raw.x * raw.x + raw.y * raw.y));
+  if (lean <= deadZone || lean <= 0) return {0, 0};
+  const float past = (lean - deadZone) / (1.0f - deadZone);
+  const float shaped = std::pow(past, exponent);
+  const float length = std::sqrt(raw.x * raw.x + raw.y * raw.y);
+  return raw / length * shaped;
+}
+
+Gamepad::Gamepad(ControlSink& sink) : sink_(sink) {
+  if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) return;
+  // Pads already plugged in arrive as "added" events too, so opening waits for those.
+}
+
+Gamepad::~Gamepad() {
+  for (auto& [id, pad] : pads_) SDL_GameControllerClose(pad.controller);
+  SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+}
+
+void Gamepad::Open(int deviceIndex) {
+  if (!SDL_IsGameController(deviceIndex)) return;
+  SDL_GameController* controller = SDL_GameControllerOpen(deviceIndex);
+  if (!controller) return;
+  const int id = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(controller));
+  if (pads_.count(id)) {
+    SDL_GameControllerClose(controller);
+    return;
+  }
+  pads_[id].controller = controller;
+}
+
+void Gamepad::Close(int instanceId) {
+  auto it = pads_.find(instanceId);
+  if (it == pads_.end()) return;
+  Pad& pad = it->second;
+  // Unplugged mid-move or mid-shot: nothing stays held.
+  if (pad.attack) sink_.ReleaseButton(control::kAttack);
+  if (pad.zoom) sink_.ReleaseButton(control::kZoom);
+  SDL_GameControllerClose(pad.controller);
+  pads_.erase(it);
+  UpdateMove();
+}
+
+void Gamepad::SetTrigger(bool& state, bool now, std::string_view button) {
+  if (state == now) return;
+  state = now;
+  if (now) {
+    sink_.PressButton(button);
+  } else {
+    sink_.ReleaseButton(button);
+  }
+}
+
+void Gamepad::UpdateMove() {
+  engine::Vector2 move{0, 0};
+  for (const auto& [id, pad] : pads_) move += ShapeStick(pad.leftStick, kDeadZone, kMoveExponent);
+  // Stick up is forward.
+  sink_.SetAxis(control::kHorizontal, std::clamp(move.x, -1.0f, 1.0f));
+  sink_.SetAxis(control::kVertical, std::clamp(-move.y, -1.0f, 1.0f));
+}
+
+bool Gamepad::Handle(const SDL_Event& event) {
+  switch (event.type) {
+    case SDL_CONTROLLERDEVICEADDED:
+      Open(event.cdevice.which);
+      return true;
+    case SDL_CONTROLLERDEVICEREMOVED:
+      Close(event.cdevice.which);
+      return true;
+    case SDL_CONTROLLERAXISMOTION: {
+      auto it = pads_.find(event.caxis.which);
+      if (it == pads_.end()) return false;
+      Pad& pad = it->second;
+      const float value = AxisValue(event.caxis.value);
+      switch (event.caxis.axis) {
+        case SDL_CONTROLLER_AXIS_LEFTX: pad.leftStick.x = value; UpdateMove(); break;
+        case SDL_CONTROLLER_AXIS_LEFTY: pad.leftStick.y = value; UpdateMove(); break;
+        case SDL_CONTROLLER_AXIS_RIGHTX: pad.rightStick.x = value; break;
+        case SDL_CONTROLLER_AXIS_RIGHTY: pad.rightStick.y = value; break;
+        case SDL_CONTROLLER_AXIS_TRIGGERRIGHT: SetTrigger(pad.attack, value > kTriggerThreshold, control::kAttack); break;
+        case SDL_CONTROLLER_AXIS_TRIGGERLEFT: SetTrigger(pad.zoom, value > kTriggerThreshold, control::kZoom); break;
+        default: break;
+      }
+      return true;
+    }
+    case SDL_CONTROLLERBUTTONDOWN:
+    case SDL_CONTROLLERBUTTONUP: {
+      if (!pads_.count(event.cbutton.which)) return false;
+      const std::string_view button = ButtonOf(event.cbutton.button);
+      if (button.empty()) return false;
+      if (event.type == SDL_CONTROLLERBUTTONDOWN) {
+        sink_.PressButton(button);
+      } else {
+        sink_.ReleaseButton(button);
+      }
+      return true;
+    }
+    default:
+      return false;
+  }
+}
+
+void Gamepad::Update(float seconds) {
+  for (const auto& [id, pad] : pads_) {
+    const engine::Vector2 look = ShapeStick(pad.rightStick, kDeadZone, kLookExponent) * (kLookPerSecond * seconds);
+    if (look.x != 0) sink_.AddAxisMotion(control::kLookX, look.x);
+    if (look.y != 0) sink_.AddAxisMotion(control::kLookY, -look.y);
+  }
+}
+
+void Gamepad::ReleaseAll() {
+  for (auto& [id, pad] : pads_) {
+    SetTrigger(pad.attack, false, control::kAttack);
+    SetTrigger(pad.zoom, false, control::kZoom);
+    pad.leftStick = pad.rightStick = {0, 0};
+  }
+  UpdateMove();
+}
+
+}  // namespace render

@@ -1,0 +1,64 @@
+#pragma once
+
+// Game controllers through SDL's game-controller API, plugged in or out at any time:
+//   left stick        move ("Horizontal", "Vertical")
+//   right stick       look ("Mouse X", "Mouse Y"), faster the further it leans
+//   right / left trigger   "Attack" / "Zoom"
+//   A B X Y           "Jump", "Crouch", "Reload", "Interact"
+//   shoulders         "SetPrevWeapon" / "SetNextWeapon"
+//   left stick click  "Run";  Start  "Pause"
+// Sticks have a radial dead zone (a resting stick that drifts reads 0 in every direction) and a
+// response curve past it (small leans for fine aim, full lean for a fast turn).
+
+#include <map>
+#include <string_view>
+
+#include "engine/math/math.h"
+#include "render/input/control_sink.h"
+
+union SDL_Event;
+struct _SDL_GameController;
+
+namespace render {
+
+// A stick's value after the radial dead zone and the response curve: 0 inside `deadZone`, then
+// rising from 0 to 1 as (lean past the dead zone)^exponent, in the stick's own direction.
+engine::Vector2 ShapeStick(engine::Vector2 raw, float deadZone, float exponent);
+
+class Gamepad {
+public:
+  static constexpr float kDeadZone = 0.18f;
+  static constexpr float kMoveExponent = 1.0f;
+  static constexpr float kLookExponent = 2.0f;
+  // Look units per second with the right stick fully leaned.
+  static constexpr float kLookPerSecond = 60.0f;
+  static constexpr float kTriggerThreshold = 0.35f;
+
+  explicit Gamepad(ControlSink& sink);
+  Gamepad(const Gamepad&) = delete;
+  Gamepad& operator=(const Gamepad&) = delete;
+  ~Gamepad();
+
+  // Controller events (added, removed, axes, buttons); true when used.
+  bool Handle(const SDL_Event& event);
+  // Once a frame: the right stick's look for `seconds` of real time.
+  void Update(float seconds);
+  void ReleaseAll();
+  int connected() const { return static_cast<int>(pads_.size()); }
+
+private:
+  struct Pad {
+    _SDL_GameController* controller = nullptr;
+    engine::Vector2 leftStick{0, 0}, rightStick{0, 0};
+    bool attack = false, zoom = false;
+  };
+  void Open(int deviceIndex);
+  void Close(int instanceId);
+  void SetTrigger(bool& state, bool now, std::string_view button);
+  void UpdateMove();
+
+  ControlSink& sink_;
+  std::map<int, Pad> pads_;  // by joystick instance id
+};
+
+}  // namespace render

@@ -1,0 +1,36 @@
+#include "render/renderer.h"
+
+#include <epoxy/gl.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace render {
+
+std::unique_ptr<Renderer> Renderer::Create(std::string& error) {
+  std::unique_ptr<Renderer> renderer(new Renderer());
+  renderer->textures_ = std::make_unique<GpuTextureCache>();
+  renderer->scene_ = SceneRenderer::Create(*renderer->textures_, error);
+  if (!renderer->scene_) return nullptr;
+  renderer->ui_ = UiRenderer::Create(*renderer->textures_, error);
+  if (!renderer->ui_) return nullptr;
+  return renderer;
+}
+
+void Renderer::Draw(engine::World& world, engine::Vector2 pointSize, int width, int height, const PointerLook& pointer) {
+  if (++frame_ % 300 == 0) textures_->Sweep();
+  const float scale = SceneScaleFor(reinterpret_cast<const char*>(glGetString(GL_RENDERER)),
+                                    static_cast<long>(width) * static_cast<long>(height));
+  sceneWidth_ = std::max(1, static_cast<int>(std::lround(static_cast<float>(width) * scale)));
+  sceneHeight_ = std::max(1, static_cast<int>(std::lround(static_cast<float>(height) * scale)));
+  if (scale < 1.0f) {
+    sceneTarget_.Bind(sceneWidth_, sceneHeight_);
+    scene_->Draw(world, sceneWidth_, sceneHeight_);
+    sceneTarget_.BlitToWindow(width, height);
+  } else {
+    scene_->Draw(world, width, height);
+  }
+  ui_->Draw(world, pointSize, width, height, pointer);
+}
+
+}  // namespace render

@@ -1,0 +1,46 @@
+#pragma once
+
+// One frame's picture: the scene through the main camera, then every canvas over it. Reads the
+// world and changes nothing in it but the main camera's aspect, which follows the window.
+
+#include <memory>
+#include <string>
+
+#include "engine/math/math.h"
+#include "render/gl/gpu_texture_cache.h"
+#include "render/gl/scene_target.h"
+#include "render/scene/scene_renderer.h"
+#include "render/ui/ui_renderer.h"
+
+namespace engine {
+class World;
+}
+
+namespace render {
+
+class Renderer {
+public:
+  // Needs a current OpenGL context. Null, with the reason in `error`, when a shader does not
+  // build or the font is missing.
+  static std::unique_ptr<Renderer> Create(std::string& error);
+
+  // `pointSize` is the window in points (UI layout), width × height its drawable pixels.
+  void Draw(engine::World& world, engine::Vector2 pointSize, int width, int height, const PointerLook& pointer = {});
+  const SceneFrameStats& sceneStats() const { return scene_->stats(); }
+  const UiFrameStats& uiStats() const { return ui_->stats(); }
+  // The size the scene was last drawn at (smaller than the window under software rendering).
+  int sceneWidth() const { return sceneWidth_; }
+  int sceneHeight() const { return sceneHeight_; }
+
+private:
+  Renderer() = default;
+
+  std::unique_ptr<GpuTextureCache> textures_;
+  std::unique_ptr<SceneRenderer> scene_;
+  std::unique_ptr<UiRenderer> ui_;
+  SceneTarget sceneTarget_;
+  int sceneWidth_ = 0, sceneHeight_ = 0;
+  uint64_t frame_ = 0;
+};
+
+}  // namespace render

@@ -1,0 +1,376 @@
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "engine/core/behaviour.h"
+#include "engine/core/world.h"
+#include "engine/ui/button.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/image.h"
+#include "engine/ui/ui_rect.h"
+#include "offscreen_gl.h"
+#include "render/input/gamepad.h"
+#include "render/input/input_devices.h"
+#include "render/input/keyboard_mouse.h"
+#include "render/input/rig_control_sink.h"
+#include "rig/controls.h"
+#include "rig/touch_button.h"
+#include "rig/touch_pad.h"
+
+namespace render::testing {
+namespace {
+
+using namespace engine;
+
+// What the devices wrote, in order; axes keep their last value and motion adds up, as in the rig.
+struct RecordingSink : ControlSink {
+  std::vector<std::string> log;
+  std::map<std::string, float, std::less<>> axes, motion;
+  // On-screen controls: a finger that lands left of this x is taken.
+  float controlsUpToX = -1;
+
+  void SetAxis(std::string_view name, float value) override { axes[std::string(name)] = value; }
+  void AddAxisMotion(std::string_view name, float delta) override { motion[std::string(name)] += delta; }
+  void PressButton(std::string_view name) override { log.push_back("press " + std::string(name)); }
+  void ReleaseButton(std::string_view name) override { log.push_back("release " + std::string(name)); }
+  bool FingerDown(int finger, Vector2 point, Vector2) override {
+    if (point.x >= controlsUpToX) return false;
+    log.push_back("finger " + std::to_string(finger) + " down");
+    return true;
+  }
+  void FingerMoved(int finger, Vector2, Vector2) override { log.push_back("finger " + std::to_string(finger) + " moved"); }
+  void FingerUp(int finger, Vector2, Vector2) override { log.push_back("finger " + std::to_string(finger) + " up"); }
+};
+
+SDL_Event Key(SDL_Keycode key, bool down, bool repeat = false) {
+  SDL_Event e{};
+  e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+  e.key.keysym.sym = key;
+  e.key.repeat = repeat;
+  return e;
+}
+
+SDL_Event MouseButton(int x, int y, bool down, uint8_t button = SDL_BUTTON_LEFT) {
+  SDL_Event e{};
+  e.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+  e.button.button = button;
+  e.button.x = x;
+  e.button.y = y;
+  return e;
+}
+
+SDL_Event MouseMotion(int dx, int dy) {
+  SDL_Event e{};
+  e.type = SDL_MOUSEMOTION;
+  e.motion.xrel = dx;
+  e.motion.yrel = dy;
+  return e;
+}
+
+SDL_Event Finger(Uint32 type, int64_t id, float x, float y) {
+  SDL_Event e{};
+  e.type = type;
+  e.tfinger.fingerId = id;
+  e.tfinger.x = x;
+  e.tfinger.y = y;
+  return e;
+}
+
+TEST(KeyboardMouse, KeysMoveAndPressTheNamedControlsAndTheCapturedMouseLooks) {
+  RecordingSink sink;
+  KeyboardMouse device(sink);
+  device.Handle(Key(SDLK_w, true), true);
+  device.Handle(Key(SDLK_w, true, /*repeat=*/true), true);
+  device.Handle(Key(SDLK_LEFT, true), true);
+  EXPECT_EQ(sink.axes["Vertical"], 1);
+  EXPECT_EQ(sink.axes["Horizontal"], -1);
+  device.Handle(Key(SDLK_d, true), true);
+  EXPECT_EQ(sink.axes["Horizontal"], 0) << "left and right together cancel";
+  device.Handle(Key(SDLK_w, false), true);
+  EXPECT_EQ(sink.axes["Vertical"], 0);
+
+  const struct {
+    SDL_Keycode key;
+    const char* control;
+  } keys[] = {{SDLK_r, "Reload"},        {SDLK_e, "Interact"},      {SDLK_SPACE, "Jump"},
+              {SDLK_LSHIFT, "Run"},      {SDLK_RCTRL, "Crouch"},    {SDLK_q, "SetPrevWeapon"},
+              {SDLK_f, "SetNextWeapon"}, {SDLK_ESCAPE, "Pause"}};
+  for (const auto& k : keys) {
+    sink.log.clear();
+    device.Handle(Key(k.key, true), true);
+    device.Handle(Key(k.key, true, true), true);
+    device.Handle(Key(k.key, false), true);
+    EXPECT_EQ(sink.log, (std::vector<std::string>{std::string("press ") + k.control, std::string("release ") + k.control}))
+        << "a held key with repeats is one press";
+  }
+
+  sink.log.clear();
+  device.Handle(MouseButton(5, 5, true), true);
+  device.Handle(MouseButton(5, 5, true, SDL_BUTTON_RIGHT), true);
+  device.Handle(MouseMotion(10, -20), true);
+  device.Handle(MouseMotion(5, 0), false);
+  EXPECT_FLOAT_EQ(sink.motion["Mouse X"], 10 * KeyboardMouse::kLookPerPoint) << "only captured motion looks";
+  EXPECT_FLOAT_EQ(sink.motion["Mouse Y"], 20 * KeyboardMouse::kLookPerPoint) << "moving the mouse up looks up";
+  device.ReleaseAll();
+  EXPECT_EQ(sink.log, (std::vector<std::string>{"press Attack", "press Zoom", "release Attack", "release Zoom"}));
+
+  sink.log.clear();
+  device.Handle(MouseButton(5, 5, true), false);
+  EXPECT_TRUE(sink.log.empty()) << "a click with the pointer free is for the menus, not a shot";
+  SDL_Event wheel{};
+  wheel.type = SDL_MOUSEWHEEL;
+  wheel.wheel.y = -1;
+  device.Handle(wheel, false);
+  EXPECT_EQ(sink.log, (std::vector<std::string>{"press SetNextWeapon", "release SetNextWeapon"}));
+}
+
+TEST(Gamepad, SticksHaveARadialDeadZoneAndACurve) {
+  const struct {
+    Vector2 raw;
+    Vector2 shaped;
+  } cases[] = {
+      {{0.1f, 0.1f}, {0, 0}},                                // resting drift, even diagonally
+      {{1, 0}, {1, 0}},                                       // full lean
+      {{0, -0.59f}, {0, -0.25f}},                             // halfway past the dead zone, squared
+      {{0.8f, 0.8f}, {0.70710678f, 0.70710678f}},             // past full: length 1, direction kept
+  };
+  for (const auto& c : cases) {
+    const Vector2 v = ShapeStick(c.raw, Gamepad::kDeadZone, 2);
+    EXPECT_NEAR(v.x, c.shaped.x, 1e-3f) << c.raw.x << ", " << c.raw.y;
+    EXPECT_NEAR(v.y, c.shaped.y, 1e-3f) << c.raw.x << ", " << c.raw.y;
+  }
+}
+
+// A button's bound operation, as the game's menus have.
+struct Menu : Behaviour {
+  UC_COMPONENT(Menu, Behaviour)
+public:
+  std::vector<std::string> calls;
+  void Fields(FieldVisitor& v) override {
+    Behaviour::Fields(v);
+    v.Op<&Menu::ContinuePressed>("ContinuePressed");
+    v.Op<&Menu::PauseGameButtonPressed>("PauseGameButtonPressed");
+  }
+  void ContinuePressed() { calls.push_back("ContinuePressed"); }
+  void PauseGameButtonPressed() { calls.push_back("PauseGameButtonPressed"); }
+};
+
+class DevicesTest : public ::testing::Test {
+protected:
+  DevicesTest() {
+    GameObject* canvasObject = world.CreateObject("Canvas");
+    canvasObject->AddComponent<Canvas>()->referenceResolution = {320, 180};
+    canvasObject->AddComponent<UIRect>();
+    menu = world.CreateObject("Menu")->AddComponent<Menu>();
+    // "Continue" in the middle of the screen, 100 × 40 points.
+    continueButton = ButtonFor("Continue", "ContinuePressed", &canvasObject->transform());
+    world.RunFrame(16'666'667);
+  }
+  Button* ButtonFor(const char* name, const char* operation, Transform* parent) {
+    GameObject* o = world.CreateObject(name, parent);
+    o->AddComponent<UIRect>()->sizeDelta = {100, 40};
+    o->AddComponent<Image>();
+    auto* button = o->AddComponent<Button>();
+    OperationBinding binding;
+    binding.target = menu->gameObject();
+    binding.operation = operation;
+    button->onClick.push_back(binding);
+    return button;
+  }
+  void Send(const SDL_Event& event) {
+    SDL_Event copy = event;
+    SDL_PushEvent(&copy);
+  }
+
+  World world;
+  Menu* menu;
+  Button* continueButton;
+  RecordingSink sink;
+};
+
+TEST_F(DevicesTest, AButtonClickedWithTheMouseCallsItsOperation) {
+  OffscreenGl& gl = SharedGl();
+  ASSERT_NE(gl.window, nullptr);
+  InputDevices input(*gl.window, sink);
+  SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+
+  Send(MouseButton(160, 90, true));
+  ASSERT_TRUE(input.Poll(world, 1 / 60.f));
+  EXPECT_EQ(input.pointerLook().pressed, continueButton) << "held down, the button shows pressed";
+  EXPECT_TRUE(menu->calls.empty()) << "a click lands on release";
+  Send(MouseButton(162, 91, false));
+  input.Poll(world, 1 / 60.f);
+  EXPECT_EQ(menu->calls, std::vector<std::string>{"ContinuePressed"});
+
+  Send(MouseButton(160, 90, true));
+  Send(MouseButton(10, 10, false));
+  input.Poll(world, 1 / 60.f);
+  EXPECT_EQ(menu->calls.size(), 1u) << "pressed, then let go off the button: no click";
+  EXPECT_TRUE(sink.log.empty()) << "menu clicks are not shots";
+
+  SDL_Event quit{};
+  quit.type = SDL_QUIT;
+  Send(quit);
+  EXPECT_FALSE(input.Poll(world, 1 / 60.f)) << "closing the window ends the run";
+}
+
+TEST_F(DevicesTest, LosingFocusLetsGoOfEverythingAndPressesTheShownPauseButton) {
+  OffscreenGl& gl = SharedGl();
+  ASSERT_NE(gl.window, nullptr);
+  InputDevices input(*gl.window, sink);
+  SDL_Event focusLost{};
+  focusLost.type = SDL_WINDOWEVENT;
+  focusLost.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+
+  input.Handle(world, Key(SDLK_LSHIFT, true));
+  input.Handle(world, focusLost);
+  EXPECT_EQ(sink.log, (std::vector<std::string>{"press Run", "release Run"})) << "a run held when focus went ends";
+  EXPECT_TRUE(menu->calls.empty()) << "no pause button shown (a menu): nothing to pause";
+
+  Button* pause = ButtonFor("Button-Pause", "PauseGameButtonPressed", &continueButton->transform().root());
+  input.Handle(world, focusLost);
+  EXPECT_EQ(menu->calls, std::vector<std::string>{"PauseGameButtonPressed"});
+  pause->gameObject().SetActive(false);
+  input.Handle(world, focusLost);
+  EXPECT_EQ(menu->calls.size(), 1u) << "a hidden pause button is not pressed";
+
+  // In play: no menu, no pause button; the player's own pause control pauses, once.
+  sink.log.clear();
+  continueButton->gameObject().SetActive(false);
+  input.Handle(world, focusLost);
+  EXPECT_EQ(sink.log, (std::vector<std::string>{"press Pause", "release Pause"}));
+  sink.log.clear();
+  world.time().SetTimeScale(0);
+  input.Handle(world, focusLost);
+  EXPECT_TRUE(sink.log.empty()) << "already paused: the control flips, so it is left alone";
+}
+
+TEST_F(DevicesTest, EachFingerIsAControlsOrLooksOrPressesAWidget) {
+  OffscreenGl& gl = SharedGl();
+  ASSERT_NE(gl.window, nullptr);
+  InputDevices input(*gl.window, sink);
+  sink.controlsUpToX = 80;  // the left quarter holds the joystick
+  input.Handle(world, Finger(SDL_FINGERDOWN, 11, 0.1f, 0.8f));   // thumb on the joystick
+  input.Handle(world, Finger(SDL_FINGERDOWN, 12, 0.8f, 0.2f));   // another finger on free space
+  input.Handle(world, Finger(SDL_FINGERMOTION, 11, 0.15f, 0.7f));
+  input.Handle(world, Finger(SDL_FINGERMOTION, 12, 0.9f, 0.1f));
+  EXPECT_EQ(sink.log, (std::vector<std::string>{"finger 1 down", "finger 1 moved"}))
+      << "the thumb stays the joystick's";
+  EXPECT_GT(sink.motion["Mouse X"], 0) << "dragging free space right looks right";
+  EXPECT_GT(sink.motion["Mouse Y"], 0) << "and dragging up looks up";
+  input.Handle(world, Finger(SDL_FINGERUP, 11, 0.15f, 0.7f));
+  input.Handle(world, Finger(SDL_FINGERUP, 12, 0.9f, 0.1f));
+  ASSERT_FALSE(sink.log.empty());
+  EXPECT_EQ(sink.log.back(), "finger 1 up");
+
+  input.Handle(world, Finger(SDL_FINGERDOWN, 13, 0.5f, 0.5f));
+  input.Handle(world, Finger(SDL_FINGERUP, 13, 0.5f, 0.5f));
+  EXPECT_EQ(menu->calls, std::vector<std::string>{"ContinuePressed"}) << "a tap on a menu button presses it";
+}
+
+TEST_F(DevicesTest, TheMouseLeavesTheLookPadToFingersAndTakesTheOnScreenButtons) {
+  OffscreenGl& gl = SharedGl();
+  ASSERT_NE(gl.window, nullptr);
+  InputDevices input(*gl.window, sink);
+  // A look pad over the right half of the screen, as the rig lays it out.
+  GameObject* pad = world.CreateObject("LookPad", &continueButton->transform().root());
+  auto* padRect = pad->AddComponent<UIRect>();
+  padRect->anchorMin = {0.5f, 0};
+  padRect->anchorMax = {1, 1};
+  padRect->sizeDelta = {0, 0};
+  pad->AddComponent<rig::TouchPad>();
+  sink.controlsUpToX = 1000;  // the sink would take any finger offered
+
+  input.Handle(world, MouseButton(300, 90, true));
+  input.Handle(world, MouseButton(300, 90, false));
+  EXPECT_TRUE(sink.log.empty()) << "a click on the look pad is not a finger on it";
+  input.Handle(world, MouseButton(20, 170, true));
+  input.Handle(world, MouseButton(20, 170, false));
+  EXPECT_EQ(sink.log, (std::vector<std::string>{"finger 0 down", "finger 0 up"})) << "elsewhere the mouse is finger 0";
+}
+
+TEST_F(DevicesTest, AGamepadPluggedInMovesAimsAndFires) {
+  OffscreenGl& gl = SharedGl();
+  ASSERT_NE(gl.window, nullptr);
+  InputDevices input(*gl.window, sink);
+  // The offscreen window never has focus, and SDL drops pad events of an unfocused game.
+  SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
+  const int index = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, SDL_CONTROLLER_AXIS_MAX,
+                                              SDL_CONTROLLER_BUTTON_MAX, 0);
+  ASSERT_GE(index, 0) << SDL_GetError();
+  SDL_Joystick* stick = SDL_JoystickOpen(index);
+  ASSERT_NE(stick, nullptr) << SDL_GetError();
+  input.Poll(world, 1 / 60.f);
+  EXPECT_EQ(input.gamepad().connected(), 1) << "hot-plugged";
+
+  SDL_JoystickSetVirtualAxis(stick, SDL_CONTROLLER_AXIS_LEFTY, -32768);     // left stick pushed up
+  SDL_JoystickSetVirtualAxis(stick, SDL_CONTROLLER_AXIS_RIGHTX, 32767);     // right stick right
+  SDL_JoystickSetVirtualAxis(stick, SDL_CONTROLLER_AXIS_TRIGGERRIGHT, 32767);
+  SDL_JoystickSetVirtualButton(stick, SDL_CONTROLLER_BUTTON_A, 1);
+  SDL_JoystickUpdate();
+  input.Poll(world, 0.5f);
+  EXPECT_FLOAT_EQ(sink.axes["Vertical"], 1) << "stick up walks forward";
+  EXPECT_NEAR(sink.motion["Mouse X"], Gamepad::kLookPerSecond * 0.5f, 1e-3f) << "a full lean for half a second";
+  EXPECT_EQ(sink.log, (std::vector<std::string>{"press Attack", "press Jump"}));
+
+  SDL_JoystickClose(stick);
+  SDL_JoystickDetachVirtual(index);
+  input.Poll(world, 1 / 60.f);
+  EXPECT_EQ(input.gamepad().connected(), 0) << "unplugged";
+  EXPECT_NE(std::find(sink.log.begin(), sink.log.end(), "release Attack"), sink.log.end())
+      << "unplugging lets go of the trigger";
+  EXPECT_FLOAT_EQ(sink.axes["Vertical"], 0);
+}
+
+}  // namespace
+}  // namespace render::testing
+
+namespace render::testing {
+namespace {
+
+// The real rig behind the devices: what a person does in the window is what the player reads.
+TEST(RigInput, WindowEventsReachTheRigsNamedControlsAndItsOnScreenButtons) {
+  OffscreenGl& gl = SharedGl();
+  ASSERT_NE(gl.window, nullptr);
+  World world;
+  GameObject* canvasObject = world.CreateObject("Canvas");
+  canvasObject->AddComponent<Canvas>()->referenceResolution = {320, 180};
+  canvasObject->AddComponent<UIRect>();
+  // The fire button in the bottom-right corner, 60 × 60 points.
+  GameObject* fire = world.CreateObject("Button-Fire", &canvasObject->transform());
+  auto* fireRect = fire->AddComponent<UIRect>();
+  fireRect->anchorMin = fireRect->anchorMax = fireRect->pivot = {1, 0};
+  fireRect->sizeDelta = {60, 60};
+  fire->AddComponent<Image>();
+  fire->AddComponent<rig::TouchButton>()->buttonName = "Attack";
+  world.RunFrame(16'666'667);
+
+  std::unique_ptr<ControlSink> sink = RigControlSink(world);
+  InputDevices input(*gl.window, *sink);
+  rig::Controls& controls = rig::Controls::Of(world);
+  input.Handle(world, Key(SDLK_w, true));
+  input.Handle(world, Key(SDLK_r, true));
+  input.Handle(world, Finger(SDL_FINGERDOWN, 7, 0.95f, 0.95f));  // a thumb on the fire button
+  input.Handle(world, Finger(SDL_FINGERDOWN, 8, 0.3f, 0.3f));    // a finger on free space, dragged right
+  input.Handle(world, Finger(SDL_FINGERMOTION, 8, 0.4f, 0.3f));
+  world.RunFrame(16'666'667);
+  EXPECT_FLOAT_EQ(controls.GetAxis("Vertical"), 1);
+  EXPECT_TRUE(controls.GetButtonDown("Reload"));
+  EXPECT_TRUE(controls.GetButton("Attack")) << "the on-screen fire button holds its finger";
+  EXPECT_GT(controls.GetAxis("Mouse X"), 0) << "the drag looks right";
+
+  input.Handle(world, Key(SDLK_w, false));
+  input.Handle(world, Finger(SDL_FINGERUP, 7, 0.95f, 0.95f));
+  world.RunFrame(16'666'667);
+  EXPECT_FLOAT_EQ(controls.GetAxis("Vertical"), 0);
+  EXPECT_TRUE(controls.GetButtonUp("Attack"));
+  EXPECT_FLOAT_EQ(controls.GetAxis("Mouse X"), 0) << "no drag this frame, no look";
+}
+
+}  // namespace
+}  // namespace render::testing
