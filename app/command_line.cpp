@@ -22,6 +22,8 @@ const char* const kUsage =
     "  --fullscreen        fill the screen\n"
     "  --width N           window width in pixels (1 to 16384, default 1280)\n"
     "  --height N          window height in pixels (1 to 16384, default 720)\n"
+    "  --autopilot [N]     the built-in player bot plays (the default without a display or --frames);\n"
+    "                      with N, the run ends when the floor shown as FLOOR N begins\n"
     "  --screenshot FILE   write a PNG of the last frame drawn (with --frames N); works without a display\n"
     "  --frame-stats       after a window run, print frame-time percentiles, simulation and drawing apart\n"
     "  --fps-cap N         draw at most N frames a second (0 to 1000; 0: no cap)\n"
@@ -43,6 +45,7 @@ std::optional<Options> ParseCommandLine(const std::vector<std::string>& args, st
   static const std::vector<KnownFlag> kFlags = {
       {"--headless"},
       {"--benchmark"},
+      {"--autopilot", V::Optional, "a floor number"},
       {"--help"},
       {"--version"},
       {"--windowed"},
@@ -94,6 +97,12 @@ std::optional<Options> ParseCommandLine(const std::vector<std::string>& args, st
     *n.out = static_cast<int>(value);
   }
   if (flags->Has("--frames")) options.frames = frames;
+  options.autopilot = flags->Has("--autopilot");
+  if (const std::string* floor = flags->Value("--autopilot"); floor && !floor->empty()) {
+    long long value = 0;
+    if (!ParseWholeNumber("--autopilot", *floor, 1, 1000, value, error)) return std::nullopt;
+    options.autopilotStopFloor = static_cast<int>(value);
+  }
   if (const std::string* cap = flags->Value("--fps-cap")) {
     long long value = 0;
     if (!ParseWholeNumber("--fps-cap", *cap, 0, 1000, value, error)) return std::nullopt;
@@ -108,6 +117,10 @@ std::optional<Options> ParseCommandLine(const std::vector<std::string>& args, st
   text("--scene", options.scene);
   text("--inputs", options.inputsFile);
   text("--dump-state", options.dumpStateFile);
+  if (options.autopilot && !options.inputsFile.empty()) {
+    error = std::string("--autopilot and --inputs cannot both be given: each plays the game") + kSeeHelp;
+    return std::nullopt;
+  }
   text("--screenshot", options.screenshot);
   return options;
 }

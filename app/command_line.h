@@ -11,6 +11,8 @@ namespace app {
 struct Options {
   bool headless = false;
   bool benchmark = false;
+  bool autopilot = false;               // the built-in player bot plays (autopilot.h)
+  std::optional<int> autopilotStopFloor;  // with the bot: the run ends when this floor (as shown) begins
   bool help = false;
   bool version = false;
   std::optional<uint64_t> seed;
@@ -30,6 +32,8 @@ struct Options {
 
 // The most frames one run may be asked for, and the largest window side.
 inline constexpr int kMaxFrames = 2147483647;
+// The frames an autopilot run is given when none are asked for: an hour of play at 60 fps.
+inline constexpr int kAutopilotFrameLimit = 60 * 60 * 60;
 inline constexpr int kMaxWindowSide = 16384;
 
 // Parses the arguments after the program name. On a bad command line returns nullopt and puts the

@@ -234,13 +234,13 @@ private:
       const std::string at = path + ".enemyGroupsForSpawn[" + std::to_string(g) + "]";
       if (group.enemies.empty()) Problem(at + ".enemies", "an empty enemy set: the group names no enemy");
       for (size_t e = 0; e < group.enemies.size(); ++e) {
-        const game::EnemyForSpawn& choice = group.enemies[e];
+        const game::EnemyForSpawn& spawn = group.enemies[e];
         const std::string enemyAt = at + ".enemies[" + std::to_string(e) + "]";
-        if (choice.weight < 1) Problem(enemyAt + ".weight", "must be at least 1, or the enemy can never be drawn");
-        if (!choice.enemy) {
+        if (spawn.weight < 1) Problem(enemyAt + ".weight", "must be at least 1, or the enemy can never be drawn");
+        if (!spawn.enemy) {
           Problem(enemyAt + ".enemy", "names no enemy template");
-        } else if (!choice.enemy->GetComponent<game::EnemyDamageHandler>()) {
-          Problem(enemyAt + ".enemy", "\"" + choice.enemy->name() +
+        } else if (!spawn.enemy->GetComponent<game::EnemyDamageHandler>()) {
+          Problem(enemyAt + ".enemy", "\"" + spawn.enemy->name() +
                                           "\" has no EnemyDamageHandler on its root: it could never die and end its wave");
         }
       }

@@ -7,6 +7,7 @@
 #include <optional>
 #include <ostream>
 
+#include "app/autopilot.h"
 #include "app/content_location.h"
 #include "app/floor_scene_check.h"
 #include "app/input_script.h"
@@ -131,9 +132,14 @@ int RunHeadless(const Options& options, std::ostream& out, std::ostream& err) {
     return 2;
   }
 
-  const int frames = options.frames ? *options.frames : kDemoFrames;
-  out << "undercroft: headless run of scene \"" << scene << "\", " << frames << " frames of 1/60 s, seed " << seed
-      << (options.frames ? "" : " (a short demo; --frames N runs longer)") << "\n";
+  const int frames = options.frames ? *options.frames : options.autopilot ? kAutopilotFrameLimit : kDemoFrames;
+  std::optional<Autopilot> autopilot;
+  if (options.autopilot) autopilot.emplace(seed, options.autopilotStopFloor);
+  const char* note = options.frames      ? ""
+                     : options.autopilot ? " at most (the autopilot plays until the run ends)"
+                                         : " (a short demo; --frames N runs longer)";
+  out << "undercroft: headless run of scene \"" << scene << "\", " << frames << " frames of 1/60 s, seed " << seed << note
+      << "\n";
 
   // Clicks land where a window of the asked size would put the buttons.
   const engine::Vector2 screen{static_cast<float>(options.width), static_cast<float>(options.height)};
@@ -142,6 +148,11 @@ int RunHeadless(const Options& options, std::ostream& out, std::ostream& err) {
   int ran = 0;
   for (; ran < frames && !world.quitRequested(); ++ran) {
     if (script) script->GiveFrame(world, static_cast<uint64_t>(ran) + 1, screen, err);
+    if (autopilot) {
+      autopilot->GiveFrame(world, screen);
+      for (const std::string& line : autopilot->TakeNews()) out << "autopilot: " << line << "\n";
+      if (autopilot->finished()) break;
+    }
     auto start = std::chrono::steady_clock::now();
     world.RunFrame(kHeadlessFrameNs);
     if (options.benchmark) {

@@ -40,6 +40,10 @@ int main(int argc, char** argv) {
     std::cout << "undercroft 0.1.0\n";
     return 0;
   }
+  // With no display and nothing asked of the run, the game plays itself until the run ends.
+  if (!HasDisplay() && !options->headless && !options->frames && !options->benchmark && options->inputsFile.empty()) {
+    options->autopilot = true;
+  }
   if (!options->headless && !options->benchmark) {
     if (HasDisplay() || !options->screenshot.empty()) {
       if (auto status = app::RunInWindow(*options, launched, std::cout, std::cerr)) return *status;

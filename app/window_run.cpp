@@ -2,6 +2,7 @@
 
 #include <ostream>
 
+#include "app/autopilot.h"
 #include "app/game_start.h"
 #include "app/input_script.h"
 #include "app/state_dump.h"
@@ -34,8 +35,16 @@ std::optional<int> RunInWindow(const Options& options, std::chrono::steady_clock
   window.frameStats = options.frameStats;
   window.launched = launched;
   engine::World& world = *game->world;
+  std::optional<Autopilot> autopilot;
+  if (options.autopilot) autopilot.emplace(game->seed, options.autopilotStopFloor);
   if (script) {
     window.beforeFrame = [&](uint64_t frame, engine::Vector2 size) { script->GiveFrame(world, frame, size, err); };
+  } else if (autopilot) {
+    window.beforeFrame = [&](uint64_t, engine::Vector2 size) {
+      autopilot->GiveFrame(world, size);
+      for (const std::string& line : autopilot->TakeNews()) out << "autopilot: " << line << "\n";
+      if (autopilot->finished()) world.RequestQuit();
+    };
   }
   out << "undercroft: scene \"" << game->scene << "\" in a window, seed " << game->seed << "\n";
   std::optional<int> status = render::RunWindowGame(world, window, out, err);

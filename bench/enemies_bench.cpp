@@ -6,13 +6,11 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <atomic>
 #include <chrono>
-#include <cstdlib>
 #include <memory>
-#include <new>
 #include <vector>
 
+#include "bench/heap_allocations.h"
 #include "engine/content/content_library.h"
 #include "engine/core/type_registry.h"
 #include "engine/core/world.h"
@@ -22,36 +20,6 @@
 #include "framework/player/local_player.h"
 #include "game/flow/game_manager.h"
 #include "game/register_game_types.h"
-
-// Every allocation of the benchmark program goes through here; the count runs only while armed.
-namespace {
-std::atomic<bool> gCounting{false};
-std::atomic<long> gAllocations{0};
-void* Allocate(std::size_t size) {
-  if (gCounting.load(std::memory_order_relaxed)) gAllocations.fetch_add(1, std::memory_order_relaxed);
-  return std::malloc(size == 0 ? 1 : size);
-}
-}  // namespace
-void* operator new(std::size_t size) {
-  if (void* p = Allocate(size)) return p;
-  throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) {
-  if (void* p = Allocate(size)) return p;
-  throw std::bad_alloc();
-}
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept { return Allocate(size); }
-void* operator new[](std::size_t size, const std::nothrow_t&) noexcept { return Allocate(size); }
-// The replacements pair malloc with free throughout; GCC cannot see that across them.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
-void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
-void operator delete[](void* p, const std::nothrow_t&) noexcept { std::free(p); }
-#pragma GCC diagnostic pop
 
 namespace {
 
@@ -155,11 +123,9 @@ void BM_BusyRoomAllocations(benchmark::State& state) {
   BusyRoom room(60, 200, 150);
   for (int i = 0; i < 1800; ++i) room.Step();
   for (auto _ : state) {
-    gAllocations = 0;
-    gCounting = true;
+    const uint64_t before = bench::HeapAllocations();
     for (int i = 0; i < 600; ++i) room.Step();
-    gCounting = false;
-    state.counters["allocations_per_frame"] = static_cast<double>(gAllocations.load()) / 600;
+    state.counters["allocations_per_frame"] = static_cast<double>(bench::HeapAllocations() - before) / 600;
   }
 }
 BENCHMARK(BM_BusyRoomAllocations)->Unit(benchmark::kMillisecond)->Iterations(1);
@@ -194,13 +160,11 @@ void BM_CloneEnemy(benchmark::State& state) {
   BusyRoom room(0, 0, 0);
   World& world = *room.world;
   GameObject* ghoul = Template("enemies/ghoul");
-  long allocations = 0;
+  uint64_t allocations = 0;
   for (auto _ : state) {
-    gAllocations = 0;
-    gCounting = true;
+    const uint64_t before = bench::HeapAllocations();
     GameObject* copy = world.Instantiate(*ghoul, {0, 0, 0}, math::kIdentity);
-    gCounting = false;
-    allocations = gAllocations.load();
+    allocations = bench::HeapAllocations() - before;
     benchmark::DoNotOptimize(copy);
     state.PauseTiming();
     world.Destroy(*copy);

@@ -15,6 +15,7 @@
 #include "framework/rules.h"
 #include "framework/timer.h"
 #include "framework/weapons/effect_bullet.h"
+#include "framework/weapons/explosion.h"
 #include "framework/weapons/muzzle_flash.h"
 #include "framework/weapons/weapon.h"
 #include "framework/weapons/weapon_handler.h"
@@ -47,6 +48,7 @@ void RegisterFrameworkTypes(engine::TypeRegistry& registry) {
   registry.AddComponent<WeaponReloader>();
   registry.AddComponent<EffectBullet>();
   registry.AddComponent<MuzzleFlash>();
+  registry.AddComponent<Explosion>();
 }
 
 }  // namespace fw

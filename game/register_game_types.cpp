@@ -55,14 +55,35 @@
 #include "game/flow/player_singleton.h"
 #include "game/flow/rune_description.h"
 #include "game/flow/touch_rig_singleton.h"
+#include "game/player/apply_skill_points.h"
+#include "game/player/fp_rifle_reloader.h"
+#include "game/player/fp_weapon_shooter_extended.h"
+#include "game/player/grenade.h"
 #include "game/player/message_board.h"
+#include "game/player/modify_bullet_damage.h"
+#include "game/player/muzzle_flash_fix.h"
 #include "game/player/my_fp_controler.h"
 #include "game/player/my_player_damage_handler.h"
+#include "game/player/my_weapon_switcher.h"
 #include "game/player/other_ui.h"
+#include "game/player/player_projectile.h"
 #include "game/player/progression_bar.h"
+#include "game/player/rig_button_binding.h"
+#include "game/player/simple_weapon_selection.h"
+#include "game/player/sniper_script.h"
 #include "game/player/touch_input_bridge.h"
+#include "game/player/ultra_speed_animation_modifier.h"
+#include "game/player/ultra_speed_modifier.h"
+#include "game/player/weapon_selector.h"
+#include "game/progression/equip_menu.h"
+#include "game/progression/level_up.h"
+#include "game/progression/list_pager.h"
+#include "game/progression/upgrade_shop.h"
 #include "game/progression/weapon_icons.h"
+#include "game/progression/weapon_selection.h"
+#include "game/progression/weapon_shop.h"
 #include "game/progression/weapon_type_item_pair_dictionary.h"
+#include "game/progression/weapon_type_sprite_pairs.h"
 #include "rig/register_rig_types.h"
 #include "services/register_service_types.h"
 
@@ -101,9 +122,31 @@ void RegisterGameTypes(engine::TypeRegistry& registry) {
   registry.AddComponent<OtherUI>();
   registry.AddComponent<MessageBoard>();
   registry.AddComponent<ProgressionBar>();
-  // Weapons and shops
+  registry.AddComponent<RigButtonBinding>();
+  registry.AddComponent<ApplySkillPoints>();
+  // Weapon selection and the player's weapons
+  registry.AddComponent<MyWeaponSwitcher>();
+  registry.AddComponent<WeaponSelector>();
+  registry.AddComponent<SimpleWeaponSelection>();
+  registry.AddComponent<FPWeaponShooter_Extended>();
+  registry.AddComponent<FPRifleReloader>();
+  registry.AddComponent<PlayerProjectile>();
+  registry.AddComponent<Grenade>();
+  registry.AddComponent<SniperScript>();
+  registry.AddComponent<MuzzleFlashFix>();
+  registry.AddComponent<ModifyBulletDamage>();
+  registry.AddComponent<UltraSpeedModifier>();
+  registry.AddComponent<UltraSpeedAnimationModifier>();
+  // Skills, the weapon shop and the loadout
+  registry.AddComponent<UpgradeShop>();
+  registry.AddComponent<LevelUp>();
+  registry.AddComponent<WeaponShop>();
+  registry.AddComponent<WeaponSelection>();
+  registry.AddComponent<EquipMenu>();
+  registry.AddComponent<ListPager>();
   registry.AddAsset<WeaponIcons>();
   registry.AddAsset<WeaponTypeItemPairDictionary>();
+  registry.AddAsset<WeaponTypeSpritePairs>();
   // Enemy AI
   registry.AddComponent<AIStateMachine>();
   registry.AddComponent<MeleeAI>();

@@ -9,6 +9,14 @@
 
 namespace engine {
 
+void TextureShape::Fields(FieldVisitor& v) {
+  v("kind", kind);
+  v("min", min, Range(0, 1));
+  v("max", max, Range(0, 1));
+  v("rotation", rotation, Range(-360, 360));
+  v("color", color);
+}
+
 void Texture::Fields(FieldVisitor& v) {
   Asset::Fields(v);
   v("width", width, Range(1, kMaxSize));
@@ -19,6 +27,7 @@ void Texture::Fields(FieldVisitor& v) {
   v("cells", cells, Range(1, kMaxSize));
   v("vertical", vertical);
   v("seed", seed, Range(INT_MIN, INT_MAX));
+  v("shapes", shapes);
 }
 
 void Texture::OnEnable() {
@@ -33,11 +42,14 @@ void Texture::OnEnable() {
   if ((recipe == TextureRecipe::Checker || recipe == TextureRecipe::Noise) && (cells < 1 || cells > kMaxSize)) {
     ReportProblem("cells", range + ", is " + std::to_string(cells));
   }
+  if (shapes.size() > kMaxShapes) {
+    ReportProblem("shapes", "at most " + std::to_string(kMaxShapes) + ", has " + std::to_string(shapes.size()));
+  }
   generated_ = false;
 }
 
 bool Texture::Valid() const {
-  return width >= 1 && width <= kMaxSize && height >= 1 && height <= kMaxSize &&
+  return width >= 1 && width <= kMaxSize && height >= 1 && height <= kMaxSize && shapes.size() <= kMaxShapes &&
          ((recipe != TextureRecipe::Checker && recipe != TextureRecipe::Noise) || (cells >= 1 && cells <= kMaxSize));
 }
 
@@ -97,6 +109,41 @@ void Texture::Generate() const {
       p[1] = ToByte(c.g);
       p[2] = ToByte(c.b);
       p[3] = ToByte(c.a);
+    }
+  }
+  if (valid) PaintShapes(w, h);
+}
+
+void Texture::PaintShapes(int w, int h) const {
+  for (const TextureShape& shape : shapes) {
+    // In pixels, so a turned shape keeps its proportions on a picture that is not square.
+    const float x0 = shape.min.x * static_cast<float>(w), x1 = shape.max.x * static_cast<float>(w);
+    const float y0 = shape.min.y * static_cast<float>(h), y1 = shape.max.y * static_cast<float>(h);
+    const float cx = (x0 + x1) * 0.5f, cy = (y0 + y1) * 0.5f;
+    const float hw = std::abs(x1 - x0) * 0.5f, hh = std::abs(y1 - y0) * 0.5f;
+    if (hw <= 0 || hh <= 0) continue;
+    const float radians = -shape.rotation * math::kPi / 180.0f;
+    const float cosA = std::cos(radians), sinA = std::sin(radians);
+    // Only the pixels the turned shape can cover are visited.
+    const float reachX = hw * std::abs(cosA) + hh * std::abs(sinA), reachY = hw * std::abs(sinA) + hh * std::abs(cosA);
+    const int xFrom = std::max(0, static_cast<int>(cx - reachX) - 1), xTo = std::min(w, static_cast<int>(cx + reachX) + 2);
+    const int yFrom = std::max(0, static_cast<int>(cy - reachY) - 1), yTo = std::min(h, static_cast<int>(cy + reachY) + 2);
+    for (int y = yFrom; y < yTo; ++y) {
+      for (int x = xFrom; x < xTo; ++x) {
+        const float dx0 = static_cast<float>(x) + 0.5f - cx, dy0 = static_cast<float>(y) + 0.5f - cy;
+        const float dx = dx0 * cosA - dy0 * sinA, dy = dx0 * sinA + dy0 * cosA;
+        const bool inside = shape.kind == ShapeKind::Rect
+                                ? std::abs(dx) <= hw && std::abs(dy) <= hh
+                                : (dx * dx) / (hw * hw) + (dy * dy) / (hh * hh) <= 1;
+        if (!inside) continue;
+        uint8_t* p = &pixels_[(static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)) * 4];
+        const float a = math::Clamp01(shape.color.a);
+        const Color under{p[0] / 255.f, p[1] / 255.f, p[2] / 255.f, p[3] / 255.f};
+        p[0] = ToByte(math::Lerp(under.r, shape.color.r, a));
+        p[1] = ToByte(math::Lerp(under.g, shape.color.g, a));
+        p[2] = ToByte(math::Lerp(under.b, shape.color.b, a));
+        p[3] = ToByte(a + under.a * (1 - a));
+      }
     }
   }
 }

@@ -6,20 +6,38 @@
 
 #include "engine/core/asset.h"
 #include "engine/math/color.h"
+#include "engine/math/math.h"
 #include "engine/reflect/enum_desc.h"
 
 namespace engine {
 
 UC_ENUM(TextureRecipe, Solid, Gradient, Checker, Noise)
+UC_ENUM(ShapeKind, Rect, Ellipse)
+
+// A flat shape painted over a picture's recipe: a rectangle or an ellipse filling the box from `min`
+// to `max` (fractions of the picture, origin bottom-left), turned by `rotation` degrees
+// anticlockwise about its centre and blended by its colour's alpha. Icons and shop pictures are
+// drawn from a few of them.
+struct TextureShape {
+  static constexpr const char* kTypeName = "TextureShape";
+  ShapeKind kind = ShapeKind::Rect;
+  Vector2 min{0, 0};
+  Vector2 max{1, 1};
+  float rotation = 0;
+  Color color = Color::White();
+  void Fields(FieldVisitor& v);
+};
 
 // A picture generated from a small recipe, so no image files are needed: a solid colour, a
 // gradient from colorA to colorB (left to right, or bottom to top when vertical), a checkerboard of
-// `cells` squares across, or smooth value noise with `cells` features across, seeded.
+// `cells` squares across, or smooth value noise with `cells` features across, seeded; then the
+// `shapes`, in order.
 class Texture final : public Asset {
   UC_ASSET(Texture, Asset, "pictures")
 
 public:
   static constexpr int kMaxSize = 2048;
+  static constexpr size_t kMaxShapes = 64;
 
   void Fields(FieldVisitor& v) override;
   void OnEnable() override;
@@ -32,6 +50,7 @@ public:
   int cells = 8;
   bool vertical = false;
   int seed = 1;
+  std::vector<TextureShape> shapes;
 
   // RGBA, 8 bits a channel, rows bottom to top; generated on first use and after Regenerate().
   const std::vector<uint8_t>& pixels() const;
@@ -43,6 +62,7 @@ public:
 private:
   bool Valid() const;
   void Generate() const;
+  void PaintShapes(int w, int h) const;
 
   mutable std::vector<uint8_t> pixels_;
   mutable bool generated_ = false;

@@ -1,5 +1,6 @@
 #include "framework/weapons/weapon_shooter.h"
 
+#include "engine/animation/legacy_animation.h"
 #include "engine/audio/audio_system.h"
 #include "engine/core/world.h"
 #include "framework/inventory/inventory.h"
@@ -22,6 +23,7 @@ void WeaponShooter::Fields(engine::FieldVisitor& v) {
   v("projectileSpawnPoint", projectileSpawnPoint);
   v("muzzleFlash", muzzleFlash);
   v("fireSound", fireSound);
+  v("fireAnimation", fireAnimation);
   v("recoilPositionForce", recoilPositionForce, engine::Range(-1, 1));
   v("recoilRotationForce", recoilRotationForce, engine::Range(-90, 90));
   v.State("lastFireTime", lastFireTime_);
@@ -86,6 +88,9 @@ void WeaponShooter::Fire() {
   }
   if (muzzleFlash) muzzleFlash->Shoot();
   if (fireSound) engine::AudioSystem::Of(w).PlayClipAtPoint(fireSound, position);
+  if (!fireAnimation.empty()) {
+    if (auto* animation = GetComponentInChildren<engine::LegacyAnimation>()) animation->Play(fireAnimation);
+  }
   if (Weapon* model = weapon()) model->AddForce(recoilPositionForce, recoilRotationForce);
 }
 

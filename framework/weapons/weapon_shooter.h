@@ -4,7 +4,8 @@
 // hand: a shot spends one unit of the weapon's unit bank (a weapon with no bank spends nothing)
 // and spawns projectileCount projectiles through the object pool, scattered within
 // projectileSpread degrees, at FirePosition() facing FireRotation(); it shows the muzzle flash,
-// plays the fire sound and kicks the weapon's springs. Shots are at least firingRate seconds
+// plays the fire sound, plays the fire animation (a clip of the legacy animation on the weapon or
+// below it) and kicks the weapon's springs. Shots are at least firingRate seconds
 // apart while attack is held, and the first shot of a new attack waits for tapFiringRate since
 // the last one.
 //
@@ -13,6 +14,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <string>
 
 #include "engine/audio/audio_clip.h"
 #include "engine/core/behaviour.h"
@@ -36,6 +38,7 @@ public:
   engine::Ref<engine::Transform> projectileSpawnPoint;
   engine::Ref<MuzzleFlash> muzzleFlash;
   engine::AssetRef<engine::AudioClip> fireSound;
+  std::string fireAnimation;  // a clip name; "" for none
   engine::Vector3 recoilPositionForce{0, 0, -0.02f};
   engine::Vector3 recoilRotationForce{-2, 0, 0};
 

@@ -1,5 +1,8 @@
 #include "game/dungeon/room_parts.h"
 
+#include <cstring>
+
+#include "engine/core/world.h"
 #include "game/dungeon/sliding_door.h"
 #include "game/encounters/area.h"
 
@@ -8,19 +11,51 @@ namespace game {
 Area* EncounterOf(const engine::GameObject& room) { return room.GetComponentInChildren<Area>(); }
 
 namespace {
-SlidingDoor* FirstDoorBelow(const engine::GameObject& object, DoorPosition side) {
-  if (!object.activeInHierarchy()) return nullptr;
+
+// A door is told by its type's name: no type derives from SlidingDoor, and a room has many
+// components to look through, whose names mostly differ from it in their first letter.
+SlidingDoor* AsDoor(engine::Component* component) {
+  return std::strcmp(component->TypeName(), SlidingDoor::kTypeName) == 0 && !component->isMarkedForDestroy()
+             ? static_cast<SlidingDoor*>(component)
+             : nullptr;
+}
+
+// Visits the doors of the active hierarchy in order until `visit` answers true.
+template <class F>
+bool VisitDoors(const engine::GameObject& object, F&& visit) {
+  if (!object.activeInHierarchy()) return false;
   for (const auto& component : object.components()) {
-    auto* door = dynamic_cast<SlidingDoor*>(component.get());
-    if (door && !door->isMarkedForDestroy() && door->doorPosition == side) return door;
+    if (SlidingDoor* door = AsDoor(component.get()); door && visit(*door)) return true;
   }
   for (engine::Transform* child : object.transform().children()) {
-    if (SlidingDoor* door = FirstDoorBelow(child->gameObject(), side)) return door;
+    if (VisitDoors(child->gameObject(), visit)) return true;
   }
-  return nullptr;
+  return false;
 }
+
 }  // namespace
 
-SlidingDoor* DoorOn(const engine::GameObject& room, DoorPosition side) { return FirstDoorBelow(room, side); }
+SlidingDoor* DoorOn(const engine::GameObject& room, DoorPosition side) {
+  SlidingDoor* found = nullptr;
+  VisitDoors(room, [&](SlidingDoor& door) {
+    if (door.doorPosition == side) found = &door;
+    return found != nullptr;
+  });
+  return found;
+}
+
+void DoorsOf(const engine::GameObject& room, std::vector<SlidingDoor*>& doors) {
+  VisitDoors(room, [&](SlidingDoor& door) {
+    doors.push_back(&door);
+    return false;
+  });
+}
+
+engine::GameObject* FindFloorPart(engine::World& world, std::string_view name) {
+  for (engine::GameObject* root : world.activeScene().roots) {
+    if (root->name() == name && root->activeInHierarchy()) return root;
+  }
+  return world.Find(name);
+}
 
 }  // namespace game

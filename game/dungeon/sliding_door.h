@@ -11,7 +11,7 @@ namespace game {
 // every door starts open. A body tagged "Player" that enters the door's trigger volume is put at
 // the arrival point of the partner door the builder linked this one to, facing the way that point
 // faces. Doors the builder left unlinked are switched off before play.
-class SlidingDoor : public engine::Behaviour {
+class SlidingDoor final : public engine::Behaviour {
   UC_COMPONENT(SlidingDoor, engine::Behaviour)
 
 public:

@@ -6,6 +6,7 @@
 #include "framework/player/local_player.h"
 #include "game/flow/game_manager.h"
 #include "game/flow/scene_names.h"
+#include "game/player/weapon_parts.h"
 #include "game/progression/weapon_type_item_pair_dictionary.h"
 
 namespace game {
@@ -54,11 +55,7 @@ void GameManager::ChangeWeaponOutOfAmmo() {
 engine::Routine GameManager::ChangeWeaponOutOfAmmoRoutine() {
   co_await engine::WaitForSeconds{0.5f};
   if (fw::LocalPlayer* local = localPlayer()) {
-    const std::string weapon = local->currentWeaponName();
-    for (const char* part : {"MuzzleFlash", "Transform"}) {
-      engine::GameObject* shown = weapon.empty() ? nullptr : world()->Find(weapon + part);
-      if (shown) shown->SetActive(false);
-    }
+    HideFlashAndTransform(*world(), local->currentWeaponName());
     local->TrySetNextWeapon();
   }
   co_await engine::WaitForSeconds{0.5f};

@@ -4,6 +4,7 @@
 
 #include "engine/animation/animator.h"
 #include "engine/core/world.h"
+#include "game/common/find_including_hidden.h"
 #include "game/flow/game_manager.h"
 #include "game/flow/scene_names.h"
 
@@ -43,9 +44,11 @@ engine::Routine GameManager::SpawningRoomRoutine() {
   if (controls) controls->SetActive(false);
   if (otherUI) otherUI->SetActive(false);
   engine::World& w = *world();
-  engine::Ref<engine::GameObject> upgradeShop(w.Find("UpgradeShop"));
-  engine::Ref<engine::GameObject> weaponShop(w.Find("WeaponShop"));
-  if (engine::GameObject* advertStand = w.Find("RewardAdShop")) advertStand->SetActive(false);
+  // The shops wait hidden in the hub while its main menu is on screen, so they are looked up
+  // shown or not.
+  engine::Ref<engine::GameObject> upgradeShop(FindIncludingHidden(w, "UpgradeShop"));
+  engine::Ref<engine::GameObject> weaponShop(FindIncludingHidden(w, "WeaponShop"));
+  if (engine::GameObject* advertStand = FindIncludingHidden(w, "RewardAdShop")) advertStand->SetActive(false);
   if (upgradeShop) upgradeShop->SetActive(false);
   if (weaponShop) weaponShop->SetActive(false);
   engine::Ref<engine::GameObject> chamber(w.Find("resurection_chamber"));

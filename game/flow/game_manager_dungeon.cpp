@@ -56,7 +56,7 @@ void GameManager::GenerateDungeon() {
 
   RoomList pool;
   engine::GameObject* startingRoom = nullptr;
-  if (engine::GameObject* rooms = w.Find("Rooms")) {
+  if (engine::GameObject* rooms = FindFloorPart(w, "Rooms")) {
     for (engine::Transform* child : rooms->transform().children()) {
       // A later "StartingRoom" replaces an earlier one, which then takes no part.
       if (child->gameObject().name() == "StartingRoom") {
@@ -69,12 +69,12 @@ void GameManager::GenerateDungeon() {
 
   engine::GameObject* finalRoom = nullptr;
   if (bossFloor) {
-    engine::GameObject* bossRooms = w.Find("BossRooms");
+    engine::GameObject* bossRooms = FindFloorPart(w, "BossRooms");
     const size_t index = static_cast<size_t>(BossRoomIndex(currentFloorIndex));
     if (bossRooms && index < bossRooms->transform().childCount()) {
       finalRoom = &bossRooms->transform().GetChild(index)->gameObject();
     }
-  } else if (engine::GameObject* finalRooms = w.Find("FinalRooms")) {
+  } else if (engine::GameObject* finalRooms = FindFloorPart(w, "FinalRooms")) {
     RoomList candidates;
     for (engine::Transform* child : finalRooms->transform().children()) candidates.emplace_back(&child->gameObject());
     const int r = DungeonDraw(0, static_cast<int>(candidates.size()));
@@ -112,7 +112,7 @@ void GameManager::GenerateDungeon() {
   for (const RoomPlacement& placement : dungeonLayout) {
     if (!placement.room) continue;
     doors.clear();
-    placement.room->GetComponentsInChildren<SlidingDoor>(doors);
+    DoorsOf(*placement.room, doors);
     for (SlidingDoor* door : doors) {
       if (door->teleportDestination) {
         if (door->BlockingWall) door->BlockingWall->SetActive(false);
@@ -205,7 +205,7 @@ void GameManager::MakeConnection(const RoomPlacement& previousRoom, const RoomPl
 }
 
 void GameManager::MovePortalInto(engine::GameObject& finalRoom) {
-  engine::GameObject* portalObject = world()->Find("PortalNormal");
+  engine::GameObject* portalObject = FindFloorPart(*world(), "PortalNormal");
   Area* encounter = EncounterOf(finalRoom);
   if (!portalObject || !encounter) return;
   if (encounter->portalMovePoint) {

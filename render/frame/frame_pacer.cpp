@@ -4,6 +4,13 @@
 
 namespace render {
 
+FramePacer::Clock::time_point FramePacer::NextDeadline(Clock::time_point& deadline, Clock::time_point now,
+                                                       Clock::duration period) {
+  deadline += period;
+  if (deadline <= now) deadline = now;
+  return deadline;
+}
+
 void FramePacer::Wait(int fps) {
   const Clock::time_point now = Clock::now();
   if (fps <= 0) {
@@ -11,12 +18,10 @@ void FramePacer::Wait(int fps) {
     return;
   }
   const auto period = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / fps));
-  // A frame that ran long starts the schedule afresh rather than rushing to catch up.
-  if (next_ == Clock::time_point{} || now > next_ + period) next_ = now;
-  next_ += period;
+  const Clock::time_point wakeAt = NextDeadline(next_, now, period);
   const auto slack = std::chrono::microseconds(1500);
-  if (next_ - now > slack) std::this_thread::sleep_for(next_ - now - slack);
-  while (Clock::now() < next_) std::this_thread::yield();
+  if (wakeAt - now > slack) std::this_thread::sleep_for(wakeAt - now - slack);
+  while (Clock::now() < wakeAt) std::this_thread::yield();
 }
 
 }  // namespace render

@@ -16,6 +16,11 @@ public:
   // Waits until 1/fps seconds have passed since the previous call returned; fps <= 0 waits not.
   void Wait(int fps);
 
+  // When a call at `now` returns: one period after the previous deadline, or at once (starting the
+  // schedule afresh) when that deadline has already passed, so a frame that ran long costs only
+  // its own overrun, never a further period of waiting. Moves `deadline` on.
+  static Clock::time_point NextDeadline(Clock::time_point& deadline, Clock::time_point now, Clock::duration period);
+
 private:
   Clock::time_point next_{};
 };

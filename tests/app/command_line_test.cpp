@@ -52,6 +52,8 @@ TEST_F(CommandLineTest, ABadCommandLineGetsOneLineNamingItAndStatus64InBothProgr
       {&kGame, {"--scene="}, "--scene needs a scene name"},
       {&kGame, {"stray"}, "unexpected argument \"stray\""},
       {&kGame, {"--windowed", "--fullscreen"}, "cannot both be given"},
+      {&kGame, {"--autopilot", "--inputs", "x.txt"}, "--autopilot and --inputs cannot both be given"},
+      {&kGame, {"--autopilot=first"}, "--autopilot expects a whole number from 1 to 1000, got \"first\""},
       {&kValidator, {"--bogus"}, "undercroft-validate: unknown flag \"--bogus\" (see --help)"},
       {&kValidator, {"--content"}, "undercroft-validate: --content needs a folder (see --help)"},
       {&kValidator, {"extra"}, "unexpected argument \"extra\""},

@@ -49,12 +49,19 @@ TEST_F(HeadlessRunTest, TheSameSeedReplaysToTheSameState) {
   EXPECT_NE(Hash(otherSeed), Hash(first)) << "the spawn room draws random numbers, so the seed shows";
 }
 
-TEST_F(HeadlessRunTest, WithoutADisplayItSaysSoAndRunsTheBoundedDemo) {
-  ProcessResult run = Run({"--seed", "1"});
+TEST_F(HeadlessRunTest, WithoutADisplayOrFramesItSaysSoAndTheAutopilotPlaysUntilTheRunEnds) {
+  // A hub whose new game leads nowhere ends the bot's run soon after its click.
+  ProcessResult run = Run({"--seed", "1", "--content", UC_SOURCE_DIR "/tests/app/data/menu_and_rig"});
   ASSERT_EQ(run.exitCode, 0) << run.output;
   EXPECT_NE(run.output.find("no display"), std::string::npos) << run.output;
-  EXPECT_NE(run.output.find("ran 600 frames"), std::string::npos) << run.output;
+  EXPECT_NE(run.output.find("at most (the autopilot plays until the run ends)"), std::string::npos) << run.output;
+  EXPECT_NE(run.out.find("autopilot: frame 61: clicks NEW GAME"), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("autopilot: frame 662: no way on from the hub"), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("ran 661 frames"), std::string::npos) << run.out;
   EXPECT_FALSE(Hash(run).empty());
+
+  ProcessResult demo = Run({"--seed", "1", "--headless"});
+  EXPECT_NE(demo.output.find("ran 600 frames"), std::string::npos) << "asked for headless, it runs the bounded demo: " << demo.output;
 }
 
 TEST_F(HeadlessRunTest, BadFlagsGetAClearMessageAndANonZeroExit) {

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <regex>
+#include <set>
 
 #include <nlohmann/json.hpp>
 
@@ -160,6 +161,64 @@ TEST_F(HubAndFloorRunTest, TheSameSeedAndScriptGiveTheSameState) {
   ASSERT_EQ(first.exitCode, 0) << first.output;
   ASSERT_FALSE(Hash(first).empty()) << first.out;
   EXPECT_EQ(Hash(first), Hash(second));
+}
+
+// A player with orbs comes back to the hub: buys a Health level in the upgrade shop, buys the
+// Revolver in the armory and puts it in slot 4, and leaves the shops armed with it; the next launch
+// on the first floor arms with the same loadout and skill.
+TEST_F(HubAndFloorRunTest, ShoppingInTheHubArmsTheNextRunAndIsStored) {
+  {
+    auto stored = engine::SettingsStore::Open(dir / "data" / "settings.db");
+    stored->SetInt("GameLaunchedFirstTime", 1);
+    stored->SetInt("TotalOrbsGathered", 500);
+    for (int slot = 0; slot < 5; ++slot) stored->SetInt("Weapon" + std::to_string(slot), slot < 3 ? slot : 9);
+    ASSERT_TRUE(stored->Commit());
+  }
+  ProcessResult shop = Run(420,
+                           "10 click MainMenu/CONTINUE\n"
+                           // the upgrade shop opens two seconds after the chamber starts to rise
+                           "150 click UpgradeShop/MainUpgradeShop/Health/Buy\n"
+                           "160 click UpgradeShop/ConfirmationMenu/Yes\n"
+                           "170 click UpgradeShop/MainUpgradeShop/Done\n"
+                           "180 click WeaponShop/WeaponMenu/Next\n"
+                           "181 click WeaponShop/WeaponMenu/Next\n"
+                           "182 click WeaponShop/WeaponMenu/Next\n"
+                           "190 click WeaponShop/WeaponMenu/Main\n"
+                           "200 click WeaponShop/BuyConfirmation/Yes\n"
+                           "210 click WeaponShop/EquipMenu/Slot4\n"
+                           "270 click WeaponShop/WeaponMenu/Done\n");
+  ASSERT_EQ(shop.exitCode, 0) << shop.output;
+  EXPECT_EQ(shop.err.find("click"), std::string::npos) << "every click reached its button: " << shop.err;
+  EXPECT_EQ(dump["scene"], "SpawnRoom");
+  EXPECT_FALSE(Active("WeaponShop"));
+  const json* inventory = Component("Player", "Inventory");
+  ASSERT_NE(inventory, nullptr);
+  std::set<std::string> carried;
+  for (const json& item : (*inventory)["items"]) carried.insert(item["itemType"]);
+  EXPECT_EQ(carried, (std::set<std::string>{"LaserPistol", "Pistol", "Shotgun01", "Revolver"})) << "armed in the hub";
+  EXPECT_EQ((*Component("Player", "WeaponHandler"))["currentWeaponIndex"], 4) << "the Revolver, the last filled slot";
+
+  {
+    auto stored = engine::SettingsStore::Open(dir / "data" / "settings.db");
+    EXPECT_EQ(stored->GetInt("Health", -1), 1);
+    EXPECT_EQ(stored->GetInt("Revolver", -1), 1);
+    EXPECT_EQ(stored->GetInt("TotalOrbsGathered", -1), 500 - 15 - 150);
+    EXPECT_EQ(stored->GetInt("Weapon3", -1), 3);
+  }
+
+  std::vector<std::string> args = {"--headless", "--seed", "5", "--frames", "60", "--scene", "Floor",
+                                   "--data-dir", (dir / "data").string(), "--dump-state", (dir / "floor.json").string()};
+  ProcessResult floor = RunProcess(kGame, args, {"DISPLAY=", "WAYLAND_DISPLAY="});
+  ASSERT_EQ(floor.exitCode, 0) << floor.output;
+  std::ifstream in(dir / "floor.json");
+  dump = json::parse(in, nullptr, false);
+  EXPECT_EQ(dump["scene"], "Floor");
+  EXPECT_EQ((*Component("Player", "WeaponHandler"))["currentWeaponIndex"], 4) << "the next run holds the Revolver";
+  EXPECT_FLOAT_EQ((*Component("Player", "MyPlayerDamageHandler"))["maxHealth"].get<float>(), 105) << "and has its Health level";
+  auto stored = engine::SettingsStore::Open(dir / "data" / "settings.db");
+  EXPECT_EQ(stored->GetInt("TotalOrbsGathered", -1), 335) << "the purse holds after the restart";
+  EXPECT_EQ(stored->GetInt("Weapon3", -1), 3);
+  EXPECT_EQ(stored->GetInt("Revolver", -1), 1);
 }
 
 }  // namespace

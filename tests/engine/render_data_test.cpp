@@ -273,5 +273,40 @@ TEST(RenderData, TextureRecipes) {
   EXPECT_EQ(huge.pixels().size(), 4u);  // a single pixel rather than a giant allocation
 }
 
+TEST(RenderData, ShapesArePaintedOverTheRecipeInOrder) {
+  Texture icon;
+  icon.width = 40;
+  icon.height = 20;
+  icon.colorA = Color::Black();
+  auto shape = [](ShapeKind kind, Vector2 min, Vector2 max, Color color, float rotation = 0) {
+    TextureShape s;
+    s.kind = kind;
+    s.min = min;
+    s.max = max;
+    s.color = color;
+    s.rotation = rotation;
+    return s;
+  };
+  icon.shapes = {shape(ShapeKind::Rect, {0, 0}, {0.5f, 1}, Color::Red()),
+                 shape(ShapeKind::Ellipse, {0.5f, 0}, {1, 1}, Color(0, 0, 1, 0.5f)),
+                 // A bar across the middle, turned upright: it covers the centre column only.
+                 shape(ShapeKind::Rect, {0.25f, 0.45f}, {0.75f, 0.55f}, Color::Green(), 90)};
+  icon.OnEnable();
+  EXPECT_TRUE(icon.problems().empty());
+  EXPECT_EQ(icon.PixelAt(2, 2), Color::Red()) << "the left half is the rectangle";
+  EXPECT_EQ(icon.PixelAt(39, 0), Color::Black()) << "the ellipse leaves the corners";
+  Color blended = icon.PixelAt(30, 10);
+  EXPECT_NEAR(blended.b, 0.5f, 0.01f) << "half blue over black";
+  EXPECT_NEAR(blended.a, 1.0f, 0.01f);
+  EXPECT_EQ(icon.PixelAt(20, 18), Color::Green()) << "the turned bar stands across the height";
+  EXPECT_EQ(icon.PixelAt(12, 10), Color::Red()) << "and no longer reaches along the width";
+
+  icon.shapes.resize(Texture::kMaxShapes + 1);
+  icon.OnEnable();
+  ASSERT_EQ(icon.problems().size(), 1u);
+  EXPECT_NE(icon.problems()[0].find("shapes"), std::string::npos);
+  EXPECT_EQ(icon.pixels().size(), 4u) << "a picture of too many shapes is one pixel, not a long paint";
+}
+
 }  // namespace
 }  // namespace engine::testing

@@ -254,4 +254,22 @@ TEST(FloorProgression, TheAnnouncementNamesTheFloorAndItsModifiersForTwoSeconds)
   EXPECT_TRUE(panel->activeSelf());
 }
 
+TEST(FloorProgression, TheKeptPlayerStartsEachSceneWhereTheSceneWouldPutItsOwn) {
+  RunOfFloors run;
+  fw::LocalPlayer* kept = run.player();
+  kept->SetPosition({40, 1.02f, 40});
+  run.scenes.scenes["Floor"] = [](World& w) {
+    GameObject* newcomer = w.CreateObject("Player");
+    newcomer->transform().SetPosition({5, 1.02f, 6});
+    newcomer->transform().SetEulerAngles({0, 90, 0});
+    newcomer->AddComponent<fw::LocalPlayer>();
+    newcomer->AddComponent<game::PlayerSingleton>();
+  };
+  run.world.LoadSceneNow("Floor");
+  run.Frames(1);
+  EXPECT_EQ(run.player(), kept) << "the scene's own player gives way";
+  EXPECT_NEAR(math::Distance(kept->position(), {5, 1.02f, 6}), 0, 0.05f) << "and hands the kept one its place";
+  EXPECT_NEAR(kept->rotation().y, 90, 1e-3f);
+}
+
 }  // namespace

@@ -1,0 +1,514 @@
+#include "app/autopilot.h"
+
+#include <algorithm>
+#include <cmath>
+#include <deque>
+#include <map>
+
+#include "engine/core/world.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/physics.h"
+#include "engine/ui/selectable.h"
+#include "engine/ui/ui_hit_test.h"
+#include "engine/ui/ui_rect.h"
+#include "framework/damage/damage_handler.h"
+#include "framework/damage/player_damage_handler.h"
+#include "framework/input/player_input.h"
+#include "framework/inventory/inventory.h"
+#include "framework/player/first_person_camera.h"
+#include "framework/player/local_player.h"
+#include "framework/weapons/effect_bullet.h"
+#include "game/dungeon/sliding_door.h"
+#include "game/encounters/area.h"
+#include "game/encounters/boss_damage_handler.h"
+#include "game/encounters/boss_fight_initialize.h"
+#include "game/encounters/enemy_damage_handler.h"
+#include "game/encounters/lava_damage.h"
+#include "game/flow/game_manager.h"
+#include "game/flow/portal.h"
+#include "game/flow/scene_names.h"
+#include "rig/controls.h"
+
+namespace app {
+
+namespace {
+
+using engine::GameObject;
+using engine::Vector3;
+
+constexpr float kRadToDeg = 57.29578f;
+constexpr uint64_t kReplanFrames = 30;
+constexpr uint64_t kStuckFrames = 120;
+constexpr uint64_t kNoWayOnFrames = 60 * 30;
+// How far the bot keeps from the enemy nearest to it while it shoots, and from a boss.
+constexpr float kKeepAway = 4.5f;
+constexpr float kKeepAwayFromBoss = 6.5f;
+
+float SignedAngle(float degrees) {
+  float a = std::fmod(degrees, 360.0f);
+  if (a > 180) a -= 360;
+  if (a < -180) a += 360;
+  return a;
+}
+
+float Flat(Vector3 a, Vector3 b) { return std::hypot(a.x - b.x, a.z - b.z); }
+
+Vector3 BoundsCentre(const GameObject& object) {
+  if (auto* collider = object.GetComponent<engine::Collider>()) {
+    Vector3 lo, hi;
+    collider->GetBounds(lo, hi);
+    return (lo + hi) * 0.5f;
+  }
+  return object.transform().position() + Vector3(0, 1, 0);
+}
+
+}  // namespace
+
+bool Autopilot::Room::Contains(Vector3 p) const {
+  return p.x >= lo.x && p.x <= hi.x && p.y >= lo.y - 1 && p.y <= hi.y && p.z >= lo.z && p.z <= hi.z;
+}
+
+Autopilot::Autopilot(uint64_t seed, std::optional<int> stopAtFloor) : random_(seed ^ 0xA070'9170ull), stopAtFloor_(stopAtFloor) {}
+
+std::vector<std::string> Autopilot::TakeNews() { return std::exchange(news_, {}); }
+
+void Autopilot::Say(std::string line) { news_.push_back("frame " + std::to_string(frame_) + ": " + std::move(line)); }
+
+void Autopilot::Finish(std::string why) {
+  if (finished_) return;
+  Say(std::move(why));
+  finished_ = true;
+}
+
+void Autopilot::Release(engine::World& world) {
+  rig::Controls& rig = rig::Controls::Of(world);
+  rig.SetAxis("Horizontal", 0);
+  rig.SetAxis("Vertical", 0);
+  if (rig.GetButton("Attack")) rig.ReleaseButton("Attack");
+}
+
+void Autopilot::GiveFrame(engine::World& world, engine::Vector2 screenSize) {
+  ++frame_;
+  if (finished_) {
+    Release(world);
+    return;
+  }
+  const std::string& scene = world.activeScene().name;
+  if (scene == game::kEndingScene) {
+    Finish("the run is over: the ending is reached");
+    return;
+  }
+  if (scene == game::kSpawnRoom) {
+    if (wasOnFloor_) {
+      Finish("the run is over: back in the hub");
+      return;
+    }
+    // The main menu: a new game, as a player would start one.
+    GameObject* newGame = world.Find("NEW GAME");
+    auto* rect = newGame ? newGame->GetComponent<engine::UIRect>() : nullptr;
+    if (rect && !menuClickedAt_ && frame_ > 60) {
+      menuClickedAt_ = frame_;
+      if (engine::UIClick(world, rect->ComputeScreenRect(screenSize).center(), screenSize)) Say("clicks NEW GAME");
+    }
+    if (frame_ > std::max<uint64_t>(menuClickedAt_, 60) + 600) Finish("no way on from the hub: no new game began");
+    return;
+  }
+
+  fw::LocalPlayer* player = fw::LocalPlayer::Of(world);
+  GameObject* rooms = world.Find("Rooms");
+  GameObject* loading = world.Find("LoadingScreen");
+  if (!player || !player->gameObject().activeInHierarchy() || !rooms || (loading && loading->activeInHierarchy())) {
+    Release(world);
+    return;
+  }
+  if (rooms != roomsRoot_.get()) {
+    // The player is put in the starting room as the floor's first frame runs: look from the next.
+    ReadFloor(world);
+    Release(world);
+    return;
+  }
+  if (player->isDead()) {
+    if (!diedReported_) Say("the player dies");
+    diedReported_ = true;
+    Release(world);
+    return;
+  }
+
+  const int room = RoomAt(player->position());
+  if (room >= 0 && room != lastRoom_) {
+    if (!entered_.count(room)) {
+      const fw::PlayerDamageHandler* body = player->damageHandler();
+      Say("enters " + rooms_[static_cast<size_t>(room)].object->name() + " with " +
+          std::to_string(static_cast<int>(std::ceil(player->health()))) + " health and " +
+          std::to_string(static_cast<int>(std::ceil(body ? body->armor : 0))) + " armour");
+    }
+    entered_.insert(room);
+    lastRoom_ = room;
+    goingThrough_ = nullptr;
+    path_.corners.clear();
+    stuckSince_ = frame_;
+  }
+  if (lastRoom_ < 0) {
+    Release(world);
+    return;
+  }
+  WatchBoss(lastRoom_);
+  if (!Fight(world, lastRoom_)) Explore(world, lastRoom_);
+}
+
+void Autopilot::WatchBoss(int room) {
+  auto* fight = dynamic_cast<game::BossFightInitialize*>(rooms_[static_cast<size_t>(room)].encounter.get());
+  if (!fight || !fight->fighting()) return;
+  const game::EnemyDamageHandler* boss = fight->bossHealth.get();
+  if (!bossFought_.count(room)) {
+    bossFought_.insert(room);
+    Say("fights " + (boss ? boss->gameObject().name() : std::string("the boss")) + " in " + rooms_[static_cast<size_t>(room)].object->name());
+  }
+  if ((!boss || boss->isDead) && !bossBeaten_.count(room)) {
+    bossBeaten_.insert(room);
+    Say("the boss of " + rooms_[static_cast<size_t>(room)].object->name() + " falls");
+  }
+}
+
+void Autopilot::ReadFloor(engine::World& world) {
+  roomsRoot_ = world.Find("Rooms");
+  sceneName_ = world.activeScene().name;
+  rooms_.clear();
+  entered_.clear();
+  bossFought_.clear();
+  bossBeaten_.clear();
+  lastRoom_ = -1;
+  goingThrough_ = nullptr;
+  path_.corners.clear();
+  wasOnFloor_ = true;
+  stuckSince_ = frame_;
+  for (const char* group : {"Rooms", "FinalRooms", "BossRooms"}) {
+    GameObject* parent = world.Find(group);
+    if (!parent) continue;
+    for (engine::Transform* child : parent->transform().children()) {
+      Room r;
+      r.object = &child->gameObject();
+      game::Area* area = child->gameObject().GetComponentInChildren<game::Area>();
+      if (!area) continue;
+      r.encounter = area;
+      if (auto* volume = area->GetComponent<engine::Collider>()) volume->GetBounds(r.lo, r.hi);
+      rooms_.push_back(std::move(r));
+    }
+  }
+  game::GameManager* manager = game::GameManager::instance();
+  const int shown = manager ? manager->currentFloorIndex + 1 : 0;
+  Say("FLOOR " + std::to_string(shown) + " begins in \"" + sceneName_ + "\"");
+  if (stopAtFloor_ && shown == *stopAtFloor_) Finish("the run is over: FLOOR " + std::to_string(shown) + " is reached");
+}
+
+int Autopilot::RoomAt(Vector3 position) const {
+  for (size_t i = 0; i < rooms_.size(); ++i) {
+    if (rooms_[i].Contains(position)) return static_cast<int>(i);
+  }
+  return -1;
+}
+
+int Autopilot::RoomOf(const GameObject& object) const {
+  for (size_t i = 0; i < rooms_.size(); ++i) {
+    if (object.transform().IsChildOf(rooms_[i].object->transform())) return static_cast<int>(i);
+  }
+  return -1;
+}
+
+int Autopilot::RoomBeyond(const game::SlidingDoor& door) const {
+  return door.teleportDestination ? RoomOf(door.teleportDestination->gameObject()) : -1;
+}
+
+std::vector<game::SlidingDoor*> Autopilot::WaysOut(int room) const {
+  std::vector<game::SlidingDoor*> doors;
+  rooms_[static_cast<size_t>(room)].object->GetComponentsInChildren<game::SlidingDoor>(doors);
+  doors.erase(std::remove_if(doors.begin(), doors.end(), [](game::SlidingDoor* d) { return !d->teleportDestination; }),
+              doors.end());
+  return doors;
+}
+
+GameObject* Autopilot::OpenPortalIn(engine::World& world, int room) const {
+  GameObject* found = nullptr;
+  const Room& r = rooms_[static_cast<size_t>(room)];
+  // The floor's portal is moved into its final room; a boss room holds its own.
+  if (GameObject* portal = world.Find("Portal"); portal && portal->GetComponent<game::Portal>() && r.Contains(portal->transform().position() + Vector3(0, 1, 0))) {
+    found = portal;
+  }
+  if (!found) {
+    std::vector<game::Portal*> portals;
+    r.object->GetComponentsInChildren<game::Portal>(portals);
+    if (!portals.empty()) found = &portals.front()->gameObject();
+  }
+  if (found) {
+    auto* volume = found->GetComponent<engine::Collider>();
+    if (!volume || !volume->enabled()) return nullptr;  // a portal that has fired
+  }
+  return found;
+}
+
+game::SlidingDoor* Autopilot::NextDoor(engine::World& world, int room) const {
+  // Breadth first over the rooms the doors link, to the nearest room not yet entered or with an
+  // open portal.
+  std::map<int, std::pair<int, game::SlidingDoor*>> cameFrom;  // room -> (previous room, door taken there)
+  std::deque<int> queue{room};
+  cameFrom[room] = {-1, nullptr};
+  while (!queue.empty()) {
+    const int at = queue.front();
+    queue.pop_front();
+    if (at != room && (!entered_.count(at) || OpenPortalIn(world, at))) {
+      int step = at;
+      while (cameFrom[step].first != room) step = cameFrom[step].first;
+      return cameFrom[step].second;
+    }
+    for (game::SlidingDoor* door : WaysOut(at)) {
+      const int next = RoomBeyond(*door);
+      if (next < 0 || cameFrom.count(next)) continue;
+      cameFrom[next] = {at, door};
+      queue.push_back(next);
+    }
+  }
+  return nullptr;
+}
+
+bool Autopilot::Fight(engine::World& world, int room) {
+  const bool fought = FightFrame(world, room);
+  // Time spent fighting is no sign of being stuck.
+  if (fought) stuckSince_ = frame_;
+  return fought;
+}
+
+bool Autopilot::FightFrame(engine::World& world, int room) {
+  game::GameManager* manager = game::GameManager::instance();
+  std::vector<GameObject*> enemies;
+  world.FindGameObjectsWithTag("Enemy", enemies);
+  fw::LocalPlayer& player = *fw::LocalPlayer::Of(world);
+  const Vector3 eye = player.camera() ? player.camera()->position() : player.position();
+  const int mask = fw::BulletBlockerMask(world);
+  GameObject* best = nullptr;
+  bool bestSeen = false;
+  float bestDistance = 1e9f;  // while choosing: how soon it falls; then its distance
+  for (GameObject* enemy : enemies) {
+    auto* health = enemy->GetComponent<game::EnemyDamageHandler>();
+    if (!health || health->isDead || !rooms_[static_cast<size_t>(room)].Contains(enemy->transform().position() + Vector3(0, 0.5f, 0))) continue;
+    const Vector3 at = BoundsCentre(*enemy);
+    engine::RaycastHit hit;
+    const bool seen = engine::Physics::Raycast(world, eye, at - eye, hit, engine::math::Distance(eye, at) + 1, mask) &&
+                      hit.collider && fw::DamageHandler::Of(*hit.collider) == health;
+    const float distance = engine::math::Distance(eye, at);
+    // Of those in sight, the one nearest to falling (a wounded enemy, or a near one): each kill
+    // takes a share of the room's fire away.
+    const float urgency = distance * (0.25f + 0.75f * std::clamp(health->currentHealth / std::max(1.0f, health->maxHealth), 0.0f, 1.0f));
+    if ((seen && !bestSeen) || (seen == bestSeen && urgency < bestDistance)) {
+      best = enemy;
+      bestSeen = seen;
+      bestDistance = urgency;
+    }
+  }
+  if (best) bestDistance = engine::math::Distance(eye, BoundsCentre(*best));
+  rig::Controls& rig = rig::Controls::Of(world);
+  if (!best) {
+    // Between waves the room still fights: stand and wait.
+    if (manager && manager->inCombat()) {
+      Release(world);
+      return true;
+    }
+    return false;
+  }
+  // Every weapon empty, and nothing on the floor yet gives more: the run cannot go on.
+  if (fw::Inventory* inventory = player.inventory()) {
+    int loaded = 0;
+    for (fw::ItemInstance* bank : inventory->UnitBanks()) loaded += bank->count;
+    if (loaded > 0 || inventory->UnitBanks().empty()) {
+      emptySince_ = frame_;
+    } else if (frame_ > emptySince_ + 300) {
+      Finish("the run is over: every weapon is empty with enemies left in " + rooms_[static_cast<size_t>(room)].object->name());
+      return true;
+    }
+  }
+  const Vector3 at = BoundsCentre(*best);
+  const Vector3 to = at - eye;
+  const float yaw = std::atan2(to.x, to.z) * kRadToDeg;
+  const float pitch = std::atan2(-to.y, std::hypot(to.x, to.z)) * kRadToDeg;
+  Look(world, yaw, pitch);
+  const engine::Vector2 view = player.rotation();
+  const float off = std::hypot(SignedAngle(yaw - view.y), pitch - view.x);
+  const float tolerance = std::max(2.0f, std::atan2(0.3f, bestDistance) * kRadToDeg);
+  const bool onTarget = bestSeen && off < tolerance;
+  if (onTarget && !rig.GetButton("Attack")) rig.PressButton("Attack");
+  if (!onTarget && rig.GetButton("Attack")) rig.ReleaseButton("Attack");
+  if (!bestSeen || bestDistance > 14) {
+    WalkTo(world, best->transform().position(), false, false);
+  } else {
+    Dodge(world, room, enemies, best->transform().position());
+  }
+  return true;
+}
+
+void Autopilot::Dodge(engine::World& world, int room, const std::vector<GameObject*>& enemies, Vector3 target) {
+  fw::LocalPlayer& player = *fw::LocalPlayer::Of(world);
+  const Vector3 at = player.position();
+  const Vector3 feet = at - Vector3(0, 1, 0);
+  const Room& here = rooms_[static_cast<size_t>(room)];
+  // Who might strike next: the enemies near enough to matter, a boss reaching farther than the rest.
+  struct Threat {
+    Vector3 at;
+    float keepAway;
+  };
+  std::vector<Threat> threats;
+  for (GameObject* enemy : enemies) {
+    auto* health = enemy->GetComponent<game::EnemyDamageHandler>();
+    if (!health || health->isDead || !here.Contains(enemy->transform().position() + Vector3(0, 0.5f, 0))) continue;
+    if (Flat(enemy->transform().position(), at) > 10) continue;
+    threats.push_back({enemy->transform().position(), enemy->GetComponent<game::BossDamageHandler>() ? kKeepAwayFromBoss : kKeepAway});
+  }
+  struct Box {
+    Vector3 lo, hi;
+  };
+  std::vector<Box> lava;
+  std::vector<game::LavaDamage*> pools;
+  here.object->GetComponentsInChildren<game::LavaDamage>(pools);
+  for (game::LavaDamage* pool : pools) {
+    if (auto* volume = pool->GetComponent<engine::Collider>()) {
+      Box b;
+      volume->GetBounds(b.lo, b.hi);
+      lava.push_back(b);
+    }
+  }
+  // Sideways to the target, turning about now and then.
+  if (frame_ >= strafeTurnAt_) {
+    strafeSign_ = -strafeSign_;
+    strafeTurnAt_ = frame_ + static_cast<uint64_t>(random_.Range(50, 130));
+  }
+  Vector3 toTarget(target.x - at.x, 0, target.z - at.z);
+  const float targetDistance = std::hypot(toTarget.x, toTarget.z);
+  toTarget = targetDistance > 1e-3f ? toTarget * (1 / targetDistance) : Vector3(0, 0, 1);
+  const Vector3 strafe = Vector3(toTarget.z, 0, -toTarget.x) * strafeSign_;
+
+  // Of a ring of steps, the one that keeps farthest from the threats, on the walkable floor and
+  // out of the lava, keeps the target at a shooting distance and goes on the way it was going.
+  engine::NavMesh& mesh = engine::NavMesh::Of(world);
+  Vector3 best(0, 0, 0);
+  float bestScore = -1e9f;
+  for (int i = 0; i < 16; ++i) {
+    const float angle = static_cast<float>(i) * 6.2831853f / 16;
+    const Vector3 step(std::sin(angle), 0, std::cos(angle));
+    const Vector3 to = feet + step * 1.5f;
+    engine::NavMeshHit hit;
+    if (!mesh.SamplePosition(to, 0.3f, hit) || std::abs(hit.position.y - feet.y) > 0.6f) continue;
+    bool burns = false;
+    for (const Box& b : lava) {
+      burns = burns || (to.x > b.lo.x - 0.8f && to.x < b.hi.x + 0.8f && to.z > b.lo.z - 0.8f && to.z < b.hi.z + 0.8f);
+    }
+    if (burns) continue;
+    float score = glm::dot(step, strafe) + 0.5f * glm::dot(step, lastDodge_);
+    for (const Threat& t : threats) {
+      const float now = Flat(at, t.at), then = Flat(to, t.at);
+      if (then < t.keepAway) score -= 4 * (t.keepAway - then) / t.keepAway;
+      if (now < t.keepAway) score += 2 * (then - now);
+    }
+    const float then = Flat(to, target);
+    if (then > 11) score -= (then - 11);
+    if (score > bestScore) {
+      bestScore = score;
+      best = step;
+    }
+  }
+  lastDodge_ = best;
+  const float yaw = player.rotation().y / kRadToDeg;
+  const Vector3 forward(std::sin(yaw), 0, std::cos(yaw));
+  const Vector3 right(std::cos(yaw), 0, -std::sin(yaw));
+  rig::Controls& rig = rig::Controls::Of(world);
+  rig.SetAxis("Horizontal", glm::dot(best, right));
+  rig.SetAxis("Vertical", glm::dot(best, forward));
+}
+
+void Autopilot::Explore(engine::World& world, int room) {
+  rig::Controls& rig = rig::Controls::Of(world);
+  if (rig.GetButton("Attack")) rig.ReleaseButton("Attack");
+  if (GameObject* portal = OpenPortalIn(world, room)) {
+    goingThrough_ = nullptr;
+    WalkTo(world, portal->transform().position(), Flat(fw::LocalPlayer::Of(world)->position(), portal->transform().position()) < 1.5f, true);
+    return;
+  }
+  game::SlidingDoor* door = goingThrough_ ? goingThrough_.get() : NextDoor(world, room);
+  if (!door) {
+    Release(world);
+    if (frame_ - stuckSince_ > kNoWayOnFrames) Finish("no way on from " + rooms_[static_cast<size_t>(room)].object->name());
+    return;
+  }
+  const engine::Transform& t = door->transform();
+  const Vector3 approach = t.TransformPoint({0, 0, 2.2f});
+  const Vector3 through = t.TransformPoint({0, 1, -0.9f});
+  fw::LocalPlayer& player = *fw::LocalPlayer::Of(world);
+  if (!goingThrough_ && Flat(player.position(), approach) < 0.7f) goingThrough_ = door;
+  if (goingThrough_) {
+    WalkTo(world, through, true, true);
+  } else {
+    WalkTo(world, approach, false, true);
+  }
+  if (frame_ - stuckSince_ > kNoWayOnFrames) Finish("no way on from " + rooms_[static_cast<size_t>(room)].object->name());
+}
+
+void Autopilot::WalkTo(engine::World& world, Vector3 target, bool direct, bool face) {
+  fw::LocalPlayer& player = *fw::LocalPlayer::Of(world);
+  const Vector3 from = player.position();
+  Vector3 next = target;
+  if (!direct) {
+    const bool stale = frame_ >= pathPlannedAt_ + kReplanFrames || engine::math::Distance(target, pathTarget_) > 0.5f;
+    if (stale || path_.corners.empty()) {
+      engine::NavMesh::Of(world).CalculatePath(from, target, path_);
+      pathTarget_ = target;
+      pathPlannedAt_ = frame_;
+    }
+    while (!path_.corners.empty() && Flat(path_.corners.front(), from) < 0.4f) path_.corners.erase(path_.corners.begin());
+    if (!path_.corners.empty()) next = path_.corners.front();
+  }
+
+  // Work loose when the walk makes no headway.
+  if (engine::math::Distance(from, lastProgressAt_) > 0.3f) {
+    lastProgressAt_ = from;
+    lastProgressFrame_ = frame_;
+  } else if (frame_ > lastProgressFrame_ + kStuckFrames && frame_ >= unstickUntil_) {
+    const float angle = random_.Range(0.0f, 6.2831853f);
+    unstickMove_ = {std::cos(angle), std::sin(angle)};
+    unstickUntil_ = frame_ + 40;
+    lastProgressFrame_ = frame_;
+    path_.corners.clear();
+  }
+
+  const float yaw = player.rotation().y / kRadToDeg;
+  const Vector3 forward(std::sin(yaw), 0, std::cos(yaw));
+  const Vector3 right(std::cos(yaw), 0, -std::sin(yaw));
+  Vector3 way(next.x - from.x, 0, next.z - from.z);
+  const float length = std::hypot(way.x, way.z);
+  rig::Controls& rig = rig::Controls::Of(world);
+  if (frame_ < unstickUntil_) {
+    rig.SetAxis("Horizontal", unstickMove_.x);
+    rig.SetAxis("Vertical", unstickMove_.y);
+    return;
+  }
+  if (length < 0.05f) {
+    rig.SetAxis("Horizontal", 0);
+    rig.SetAxis("Vertical", 0);
+    return;
+  }
+  way = way * (1 / length);
+  rig.SetAxis("Horizontal", glm::dot(way, right));
+  rig.SetAxis("Vertical", glm::dot(way, forward));
+  if (face) Look(world, std::atan2(way.x, way.z) * kRadToDeg, 5);
+}
+
+void Autopilot::Look(engine::World& world, float yaw, float pitch) {
+  fw::LocalPlayer& player = *fw::LocalPlayer::Of(world);
+  const engine::Vector2 view = player.rotation();
+  engine::Vector2 sensitivity{2, 2};
+  if (fw::PlayerInput* input = player.input()) sensitivity = input->mouseLookSensitivity;
+  // Half the way each frame: quick, and steady against the look's own acceleration.
+  const float turn = std::clamp(SignedAngle(yaw - view.y) * 0.5f, -12.0f, 12.0f);
+  const float tilt = std::clamp((pitch - view.x) * 0.5f, -8.0f, 8.0f);
+  rig::Controls& rig = rig::Controls::Of(world);
+  if (sensitivity.x > 0) rig.AddAxisMotion("Mouse X", turn / sensitivity.x);
+  if (sensitivity.y > 0) rig.AddAxisMotion("Mouse Y", -tilt / sensitivity.y);
+}
+
+}  // namespace app

@@ -1,0 +1,115 @@
+#pragma once
+
+// The autopilot: a built-in player for tests, soak runs and demos. It plays as a person would,
+// through the touch rig's named controls and clicks on the UI only, deciding from what the scene
+// shows; it never changes the game's state itself.
+//
+// In the hub it starts a new game from the main menu. On a floor it walks its room along the
+// navigation mesh; while the room fights it turns toward the nearest enemy it can see and fires
+// while its aim is on it, strafing all the while and backing off from whatever comes close; when the room is quiet it heads for an open portal in the room, else
+// through a linked door toward the nearest room it has not been in. It keeps to the same choices
+// for the same run, so a seeded run replays; the little randomness it uses to work itself loose
+// when stuck comes from its own seeded source.
+
+#include <cstdint>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "engine/core/ref.h"
+#include "engine/math/math.h"
+#include "engine/navigation/nav_mesh.h"
+#include "engine/random/random.h"
+
+namespace engine {
+class GameObject;
+class World;
+}  // namespace engine
+
+namespace game {
+class Area;
+class SlidingDoor;
+}  // namespace game
+
+namespace app {
+
+class Autopilot {
+public:
+  // `stopAtFloor`: the run is over once the floor shown as that number ("FLOOR 2") begins.
+  explicit Autopilot(uint64_t seed, std::optional<int> stopAtFloor = std::nullopt);
+
+  // Looks at the scene and gives the rig (and the UI) this frame's input; call before the frame.
+  void GiveFrame(engine::World& world, engine::Vector2 screenSize);
+  // The run is over: the ending reached, the floor to stop at begun, the player dead, or no way on.
+  bool finished() const { return finished_; }
+  // What happened since the last call, one line each ("frame 5120: FLOOR 2 begins in \"Floor 2\"").
+  std::vector<std::string> TakeNews();
+
+private:
+  struct Room {
+    engine::Ref<engine::GameObject> object;
+    engine::Ref<game::Area> encounter;
+    engine::Vector3 lo{0, 0, 0}, hi{0, 0, 0};  // the encounter's volume
+    bool Contains(engine::Vector3 p) const;
+  };
+
+  void Say(std::string line);
+  void Finish(std::string why);
+  void ReadFloor(engine::World& world);
+  // Tells when a boss fight starts and when its boss falls.
+  void WatchBoss(int room);
+  int RoomAt(engine::Vector3 position) const;
+  int RoomOf(const engine::GameObject& object) const;
+  // The room a door leads to, or -1.
+  int RoomBeyond(const game::SlidingDoor& door) const;
+  std::vector<game::SlidingDoor*> WaysOut(int room) const;
+  // The first door on the shortest way to a room not yet entered (or to one whose portal is open).
+  game::SlidingDoor* NextDoor(engine::World& world, int room) const;
+  engine::GameObject* OpenPortalIn(engine::World& world, int room) const;
+
+  // True while the room fights (enemies left, or a wave to come).
+  bool Fight(engine::World& world, int room);
+  bool FightFrame(engine::World& world, int room);
+  // While it shoots: sideways to its target, and away from an enemy that comes too close.
+  void Dodge(engine::World& world, int room, const std::vector<engine::GameObject*>& enemies, engine::Vector3 target);
+  void Explore(engine::World& world, int room);
+  // Walks toward `target`: along the navigation mesh, or straight when `direct`.
+  void WalkTo(engine::World& world, engine::Vector3 target, bool direct, bool face);
+  void Look(engine::World& world, float yaw, float pitch);
+  void Release(engine::World& world);
+
+  engine::Random random_;
+  std::optional<int> stopAtFloor_;
+  bool finished_ = false;
+  std::vector<std::string> news_;
+  uint64_t frame_ = 0;
+
+  // The floor as read when it loaded.
+  engine::Ref<engine::GameObject> roomsRoot_;
+  std::string sceneName_;
+  std::vector<Room> rooms_;
+  std::set<int> entered_;
+  std::set<int> bossFought_, bossBeaten_;
+  int lastRoom_ = -1;
+  bool wasOnFloor_ = false;
+  uint64_t menuClickedAt_ = 0;
+  bool diedReported_ = false;
+
+  // Walking.
+  engine::NavMeshPath path_;
+  engine::Vector3 pathTarget_{0, 0, 0};
+  uint64_t pathPlannedAt_ = 0;
+  engine::Vector3 lastProgressAt_{0, 0, 0};
+  uint64_t lastProgressFrame_ = 0;
+  uint64_t unstickUntil_ = 0;
+  engine::Vector2 unstickMove_{0, 0};
+  engine::Ref<game::SlidingDoor> goingThrough_;
+  uint64_t stuckSince_ = 0;
+  uint64_t emptySince_ = 0;
+  float strafeSign_ = 1;
+  engine::Vector3 lastDodge_{0, 0, 0};
+  uint64_t strafeTurnAt_ = 0;
+};
+
+}  // namespace app
