@@ -103,14 +103,7 @@ void Autopilot::GiveFrame(engine::World& world, engine::Vector2 screenSize) {
       Finish("the run is over: back in the hub");
       return;
     }
-    // The main menu: a new game, as a player would start one.
-    GameObject* newGame = world.Find("NEW GAME");
-    auto* rect = newGame ? newGame->GetComponent<engine::UIRect>() : nullptr;
-    if (rect && !menuClickedAt_ && frame_ > 60) {
-      menuClickedAt_ = frame_;
-      if (engine::UIClick(world, rect->ComputeScreenRect(screenSize).center(), screenSize)) Say("clicks NEW GAME");
-    }
-    if (frame_ > std::max<uint64_t>(menuClickedAt_, 60) + 600) Finish("no way on from the hub: no new game began");
+    PlayHub(world, screenSize);
     return;
   }
 
@@ -334,8 +327,13 @@ bool Autopilot::FightFrame(engine::World& world, int room) {
   const float off = std::hypot(SignedAngle(yaw - view.y), pitch - view.x);
   const float tolerance = std::max(2.0f, std::atan2(0.3f, bestDistance) * kRadToDeg);
   const bool onTarget = bestSeen && off < tolerance;
-  if (onTarget && !rig.GetButton("Attack")) rig.PressButton("Attack");
-  if (!onTarget && rig.GetButton("Attack")) rig.ReleaseButton("Attack");
+  // With the auto-fire scheme the fire button is not shown: the game fires while the aim is on an
+  // enemy, so the aim is all a player gives.
+  GameObject* fireButton = world.Find("Button-Fire");
+  const bool autoFire = !fireButton && player.currentWeaponIndex() > 0;
+  const bool wantFire = onTarget && !autoFire;
+  if (wantFire && !rig.GetButton("Attack")) rig.PressButton("Attack");
+  if (!wantFire && rig.GetButton("Attack")) rig.ReleaseButton("Attack");
   if (!bestSeen || bestDistance > 14) {
     WalkTo(world, best->transform().position(), false, false);
   } else {

@@ -4,7 +4,10 @@
 // through the touch rig's named controls and clicks on the UI only, deciding from what the scene
 // shows; it never changes the game's state itself.
 //
-// In the hub it starts a new game from the main menu. On a floor it walks its room along the
+// In the hub it continues the stored game from the main menu when it can, else starts a new one;
+// in the shops the spawn room opens it buys a skill level and a weapon it can pay for (a seeded
+// choice), puts the weapon in a loadout slot, closes the shops and walks into the hub's portal,
+// choosing the first floor when the portal asks. On a floor it walks its room along the
 // navigation mesh; while the room fights it turns toward the nearest enemy it can see and fires
 // while its aim is on it, strafing all the while and backing off from whatever comes close; when the room is quiet it heads for an open portal in the room, else
 // through a linked door toward the nearest room it has not been in. It keeps to the same choices
@@ -54,6 +57,13 @@ private:
     bool Contains(engine::Vector3 p) const;
   };
 
+  // --- the hub -------------------------------------------------------------------------------
+  void PlayHub(engine::World& world, engine::Vector2 screenSize);
+  void ShopForSkill(engine::World& world, engine::Vector2 screenSize);
+  void ShopForWeapon(engine::World& world, engine::Vector2 screenSize);
+  // Clicks the UI button at that object path when it is shown; false when it is not.
+  bool Click(engine::World& world, const std::string& path, engine::Vector2 screenSize);
+
   void Say(std::string line);
   void Finish(std::string why);
   void ReadFloor(engine::World& world);
@@ -94,6 +104,12 @@ private:
   int lastRoom_ = -1;
   bool wasOnFloor_ = false;
   uint64_t menuClickedAt_ = 0;
+  uint64_t nextClickAt_ = 0;     // a click waits for the last one's panels to show
+  uint64_t hubPatience_ = 600;   // frames the hub may keep the bot after its menu click
+  bool shoppedForSkill_ = false;
+  bool shoppedForWeapon_ = false;
+  bool placedWeapon_ = false;
+  std::string weaponWanted_;     // the page of the weapon it chose to buy
   bool diedReported_ = false;
 
   // Walking.

@@ -79,7 +79,11 @@ void LevelUp::UpdateLevelUpUI() {
   UpdateSkillUI(Skills::Speed, maxSpeedLevel, speedLevelIncreaseButton.get(), speedLevelText.get());
   UpdateSkillUI(Skills::Defense, maxDefenseLevel, defenseLevelIncreaseButton.get(), defenseLevelText.get());
   UpdateSkillUI(Skills::Armor, maxLuckLevel, luckLevelIncreaseButton.get(), luckLevelText.get());
-  if (orbsText) orbsText->SetText("x" + std::to_string(manager->totalOrbsGathered));
+  if (orbsText) {
+    std::string orbs = std::to_string(manager->totalOrbsGathered);
+    orbs.insert(0, 1, 'x');  // a literal + string here trips a false warning of the compiler
+    orbsText->SetText(std::move(orbs));
+  }
 }
 
 void LevelUp::UpdateSkillUI(Skills skill, int maxLevelSkill, engine::Button* increaseSkillButton,
