@@ -21,7 +21,7 @@ const std::string kGame = UC_BINARY_DIR "/app/undercroft";
 TEST(BossRun, TheBotFightsDownTwoFloorsAndTheFirstBossFightEnds) {
   const std::filesystem::path dataDir = std::filesystem::temp_directory_path() / "undercroft-boss-run";
   std::filesystem::remove_all(dataDir);
-  ProcessResult run = RunProcess(kGame, {"--autopilot", "4", "--seed", "23", "--headless", "--data-dir", dataDir.string()},
+  ProcessResult run = RunProcess(kGame, {"--autopilot", "4", "--seed", "84", "--headless", "--data-dir", dataDir.string()},
                                  {"DISPLAY=", "WAYLAND_DISPLAY="});
   std::filesystem::remove_all(dataDir);
   ASSERT_EQ(run.exitCode, 0) << run.output;
