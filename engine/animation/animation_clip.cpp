@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <cstdio>
 
 #include "engine/core/game_object.h"
 #include "engine/core/scratch_vector.h"
@@ -73,14 +74,15 @@ void AnimationClip::Sample(Transform& root, float time) const {
 }
 
 void FireAnimationEvent(const AnimationClip& clip, const AnimationEvent& event, GameObject& target) {
-  // Named for the messages of a call that goes wrong; the text is kept, so a steady fight's events
-  // allocate nothing once it has grown to the longest name.
-  static std::string where;
-  where.assign(clip.assetName().empty() ? "animation event" : "animation ");
-  if (!clip.assetName().empty()) where += clip.assetName();
-  where += " at ";
-  where += math::FormatFloat(event.time);
-  where += " s";
+  // Named for the messages of a call that goes wrong, on the stack: a steady fight's events allocate
+  // nothing, and an event whose operation fires another keeps its own name.
+  char where[256];
+  const std::string time = math::FormatFloat(event.time);
+  if (clip.assetName().empty()) {
+    std::snprintf(where, sizeof where, "animation event at %s s", time.c_str());
+  } else {
+    std::snprintf(where, sizeof where, "animation %s at %s s", clip.assetName().c_str(), time.c_str());
+  }
   CallOperation(target, "", event.operation, event.argument, where);
 }
 
