@@ -44,6 +44,31 @@ TEST(GameManagerWiring, ASceneCarryingItsOwnManagerLosesItAndTheLiveOneWiresTheS
   EXPECT_EQ(live->messageBoard->gameObject().scene()->name, "Second") << "the live manager looked up the new scene";
 }
 
+TEST(GameManagerWiring, TheShippedHubAndFloorHoldEveryObjectTheManagerLooksUp) {
+  GameWorld game;
+  for (const char* scene : {"SpawnRoom", "Floor", "Floor 2"}) {
+    SCOPED_TRACE(scene);
+    game.Load(scene);
+    GameManager& m = GameWorld::Manager();
+    const std::pair<const char*, bool> found[] = {
+        {"SpawnEffect", bool(m.SpawnEffect)},       {"LoadingScreen", bool(m.loadingScreen)},
+        {"BossHealth", bool(m.bossHealthUI)},       {"OfferingMenu", bool(m.offeringMenu)},
+        {"RewardFailed", bool(m.rewardFailedMenu)}, {"EnemiesLeft", bool(m.enemyCounter)},
+        {"CrossHair", bool(m.crosshair)},           {"PowerupScreen", bool(m.powerupScreen)},
+        {"RuneDescription", bool(m.runeDescription)}, {"MessageBoard", bool(m.messageBoard)},
+        {"the rig's controls", bool(m.controls)},   {"OtherUI", bool(m.otherUI)},
+        {"Button-Fire", bool(m.fireButton)},        {"Player", bool(m.player)},
+        {"TouchRig", bool(m.touchRig)},
+    };
+    for (const auto& [name, ok] : found) EXPECT_TRUE(ok) << name << " is looked up on every load";
+    for (const auto* hidden : {&m.loadingScreen, &m.offeringMenu, &m.rewardFailedMenu, &m.enemyCounter, &m.powerupScreen}) {
+      if (*hidden) {
+        EXPECT_FALSE((*hidden)->activeSelf()) << (*hidden)->name() << " is hidden once found";
+      }
+    }
+  }
+}
+
 TEST(GameManagerWiring, TheEndingResetsTheFloorsStateButLooksNothingUp) {
   GameWorld game;
   game.scenes().code["EndingScene"] = [](World& w) {
