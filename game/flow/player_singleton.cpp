@@ -1,6 +1,7 @@
 #include "game/flow/player_singleton.h"
 
 #include "framework/player/local_player.h"
+#include "game/player/my_player_damage_handler.h"
 
 namespace game {
 
@@ -9,6 +10,9 @@ void PlayerSingleton::GiveWayTo(engine::GameObject& kept) {
   if (!player) return;
   player->SetPosition(transform().position());
   player->SetRotation({0, transform().eulerAngles().y});
+  // The scene's own player would have been made with the health and armour the last floor left;
+  // the kept one takes them as that one would have, "start full" for a floor left at 0 included.
+  if (auto* body = kept.GetComponent<MyPlayerDamageHandler>()) body->TakeCarriedHealthAndArmor();
 }
 
 }  // namespace game

@@ -10,6 +10,12 @@ void MyPlayerDamageHandler::Prepare() {
   if (!manager || !CompareTag("Player")) return;
   maxArmor += 5.0f * static_cast<float>(manager->SkillLevel(Skills::Armor));
   maxHealth += 5.0f * static_cast<float>(manager->SkillLevel(Skills::Health));
+  TakeCarriedHealthAndArmor();
+}
+
+void MyPlayerDamageHandler::TakeCarriedHealthAndArmor() {
+  GameManager* manager = GameManager::instance();
+  if (!manager || !CompareTag("Player")) return;
   armor = manager->previousArmor > 0 ? manager->previousArmor : maxArmor;
   currentHealth = manager->previousHealth > 0 ? manager->previousHealth : maxHealth;
 }

@@ -14,6 +14,8 @@ public:
   using fw::PlayerDamageHandler::Damage;
 
   void Prepare() override;
+  // The health and armour the game manager carried from the last floor, 0 meaning "start full".
+  void TakeCarriedHealthAndArmor();
   void Damage(float damage) override;
   void Die() override;
 };

@@ -155,4 +155,21 @@ TEST(PlayerPreparation, SkillsRaiseTheMaximumsAndCarriedValuesComeBackAsTheyAre)
   EXPECT_FLOAT_EQ(carried->armor, 65);
 }
 
+TEST(PlayerPreparation, TheKeptPlayerStartsTheNextFloorFullWhenItLeftWithNoArmour) {
+  GameWorld game;
+  game.Load("Floor");
+  game.Seconds(0.5f);
+  GameManager& m = GameWorld::Manager();
+  fw::LocalPlayer* player = m.localPlayer();
+  ASSERT_NE(player, nullptr);
+  player->damageHandler()->armor = 0;
+  player->SetHealth(40);
+  m.MoveToNextFloor(false);
+  game.Seconds(0.5f);
+  ASSERT_EQ(game.world.activeScene().name, "Floor 2");
+  ASSERT_EQ(m.localPlayer(), player) << "the same player goes on to the next floor";
+  EXPECT_FLOAT_EQ(player->damageHandler()->armor, player->damageHandler()->maxArmor) << "0 means start full";
+  EXPECT_FLOAT_EQ(player->health(), 40) << "what was left is carried as it is";
+}
+
 }  // namespace
