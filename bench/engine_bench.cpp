@@ -48,10 +48,10 @@ struct Template {
 };
 
 void BM_CloneTemplate50Objects100Components(benchmark::State& state) {
-  Template prefab;
+  Template templateObject;
   World world;
   for (auto _ : state) {
-    GameObject* copy = world.Instantiate(*prefab.root);
+    GameObject* copy = world.Instantiate(*templateObject.root);
     benchmark::DoNotOptimize(copy);
     state.PauseTiming();
     world.Destroy(*copy);

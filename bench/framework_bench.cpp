@@ -80,7 +80,7 @@ struct Room {
     GameObject* pistol = world.CreateObject("Pistol", &eye->transform());
     pistol->AddComponent<fw::Weapon>();
     auto* shooter = pistol->AddComponent<fw::WeaponShooter>();
-    shooter->projectilePrefab = bullet;
+    shooter->projectileTemplate = bullet;
     shooter->firingRate = 0.1f;
     root->AddComponent<fw::WeaponHandler>()->startWeapon = 1;
     world.EndBuild();

@@ -24,7 +24,7 @@ void EffectBullet::Fields(engine::FieldVisitor& v) {
   v("damageType", damageType);
   v("range", range, engine::Range(0, 10000));
   v("force", force, engine::Range(0, 10000));
-  v("impactPrefab", impactPrefab);
+  v("impactTemplate", impactTemplate);
   v("impactSound", impactSound);
   v.State("source", source);
   v.State("bulletTransform", bulletTransform);
@@ -54,8 +54,8 @@ void EffectBullet::Update() {
 
 void EffectBullet::HandleHit() {
   engine::World& w = *world();
-  if (impactPrefab) {
-    ObjectPool::Of(w).Spawn(*impactPrefab, hitInfo.point, engine::math::LookRotation(hitInfo.normal));
+  if (impactTemplate) {
+    ObjectPool::Of(w).Spawn(*impactTemplate, hitInfo.point, engine::math::LookRotation(hitInfo.normal));
   }
   if (impactSound) engine::AudioSystem::Of(w).PlayClipAtPoint(impactSound, hitInfo.point);
   if (engine::Collider* struck = hitInfo.collider) {

@@ -40,7 +40,7 @@ public:
   DamageType damageType = DamageType::Bullet;
   float range = 100;  // metres
   float force = 1;    // push on a dynamic body that is hit
-  engine::Ref<engine::GameObject> impactPrefab;
+  engine::Ref<engine::GameObject> impactTemplate;
   engine::AssetRef<engine::AudioClip> impactSound;
 
   // Run-time state.

@@ -17,7 +17,7 @@ void WeaponShooter::Fields(engine::FieldVisitor& v) {
   Behaviour::Fields(v);
   v("firingRate", firingRate, engine::Range(0, 60));
   v("tapFiringRate", tapFiringRate, engine::Range(0, 60));
-  v("projectilePrefab", projectilePrefab);
+  v("projectileTemplate", projectileTemplate);
   v("projectileCount", projectileCount, engine::Range(0, 64));
   v("projectileSpread", projectileSpread, engine::Range(0, 90));
   v("projectileSpawnPoint", projectileSpawnPoint);
@@ -76,14 +76,14 @@ void WeaponShooter::Fire() {
   const engine::Vector3 position = FirePosition();
   const engine::Quaternion rotation = FireRotation();
   engine::Transform* shooter = player_ ? &player_->transform() : &transform();
-  for (int i = 0; i < projectileCount && projectilePrefab; ++i) {
+  for (int i = 0; i < projectileCount && projectileTemplate; ++i) {
     engine::Quaternion aim = rotation;
     if (projectileSpread > 0) {
       const float pitch = w.random().Range(-projectileSpread, projectileSpread);
       const float yaw = w.random().Range(-projectileSpread, projectileSpread);
       aim = rotation * engine::math::Euler(pitch, yaw, 0);
     }
-    engine::GameObject* shot = ObjectPool::Of(w).Spawn(*projectilePrefab, position, aim);
+    engine::GameObject* shot = ObjectPool::Of(w).Spawn(*projectileTemplate, position, aim);
     if (EffectBullet* bullet = shot->GetComponent<EffectBullet>()) bullet->source = shooter;
   }
   if (muzzleFlash) muzzleFlash->Shoot();

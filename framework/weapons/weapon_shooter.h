@@ -32,7 +32,7 @@ class WeaponShooter : public engine::Behaviour {
 public:
   float firingRate = 0.1f;     // seconds between shots while attack is held
   float tapFiringRate = 0.1f;  // seconds from the last shot to the first of a new attack
-  engine::Ref<engine::GameObject> projectilePrefab;
+  engine::Ref<engine::GameObject> projectileTemplate;
   int projectileCount = 1;
   float projectileSpread = 0;  // degrees
   engine::Ref<engine::Transform> projectileSpawnPoint;

@@ -52,13 +52,13 @@ class ProbeTable : public DataAsset {
 public:
   std::vector<int> values;
   std::vector<float> weights;
-  Ref<GameObject> prefab;
+  Ref<GameObject> templateObject;
   AssetRef<ProbeTable> next;
   int total = -1;  // derived when the asset is enabled
   void Fields(FieldVisitor& v) override {
     v("values", values);
     v("weights", weights, Range(0, 1));
-    v("prefab", prefab);
+    v("templateObject", templateObject);
     v("next", next);
   }
   void OnEnable() override {
@@ -198,7 +198,7 @@ TEST_F(ContentLoaderTest, SceneWithPlacedTemplateLoadsFieldsOverridesAndReferenc
        "components": [{"type": "ProbeSpawner", "speed": 2, "target": "Hinge", "buddy": "", "marker": "."}]},
       {"name": "Hinge", "rotation": [0, 90, 0]}
     ]})");
-  tree.Write("data/tables/basic.json", R"({"type": "ProbeTable", "values": [1, 2, 3], "prefab": {"template": "rooms/door"}})");
+  tree.Write("data/tables/basic.json", R"({"type": "ProbeTable", "values": [1, 2, 3], "templateObject": {"template": "rooms/door"}})");
   tree.Write("scenes/main.json", R"({"objects": [
     {"name": "Rooms", "children": [
       {"template": "rooms/door", "name": "FrontDoor", "position": [5, 0, 0],
@@ -275,7 +275,7 @@ TEST_F(ContentLoaderTest, SceneWithPlacedTemplateLoadsFieldsOverridesAndReferenc
   EXPECT_TRUE(original->activeSelf());
   EXPECT_EQ(At(original, "Panel")->GetComponent<ProbeSpawner>()->speed, 2);
   EXPECT_EQ(At(original, "Panel")->GetComponent<ProbeSpawner>()->buddy.get(), original);
-  EXPECT_EQ(s->table->prefab.get(), original);
+  EXPECT_EQ(s->table->templateObject.get(), original);
   EXPECT_TRUE(errors.empty()) << Describe(errors);
 }
 
@@ -401,8 +401,8 @@ TEST_F(ContentLoaderTest, EveryKindOfProblemNamesFileWhereAndWhat) {
        {{scene, R"({"objects": []})"}, {"templates/t.json", R"({"children": [{"name": "Hand", "components": [{"type": "ProbeMarker", "id": "x"}]}]})"}},
        "content/templates/t.json", "t/Hand/ProbeMarker.id", "expected an integer"},
       {"path in an asset",
-       {{scene, R"({"objects": []})"}, {"data/tables/t.json", R"({"type": "ProbeTable", "prefab": "Obj"})"}},
-       "content/data/tables/t.json", "prefab", R"(an asset refers to objects only as {"template": name})"},
+       {{scene, R"({"objects": []})"}, {"data/tables/t.json", R"({"type": "ProbeTable", "templateObject": "Obj"})"}},
+       "content/data/tables/t.json", "templateObject", R"(an asset refers to objects only as {"template": name})"},
       {"asset field",
        {{scene, R"({"objects": []})"}, {"data/tables/t.json", R"({"type": "ProbeTable", "values": [1, "2"]})"}},
        "content/data/tables/t.json", "values[1]", "expected an integer"},

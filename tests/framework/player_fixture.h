@@ -155,7 +155,7 @@ public:
     for (const char* name : weaponNames) {
       GameObject* weapon = world.CreateObject(name, &p.eye->transform());
       weapon->AddComponent<fw::Weapon>();
-      weapon->AddComponent<fw::WeaponShooter>()->projectilePrefab = Bullet();
+      weapon->AddComponent<fw::WeaponShooter>()->projectileTemplate = Bullet();
       weapon->AddComponent<fw::WeaponReloader>();
     }
     p.weapons = p.root->AddComponent<fw::WeaponHandler>();

@@ -200,7 +200,7 @@ TEST(EffectBullet, ASubclassThatFliesHitsThroughTheSameHandling) {
   shot->AddComponent<FlyingBullet>()->damage = 7;
   PlayerParts p = w.AddPlayer({}, {"LaserPistol"});
   p.inventory->TryGiveItem(BankType("LaserPistol", 50));
-  ShooterOf(p, "LaserPistol")->projectilePrefab = shot;
+  ShooterOf(p, "LaserPistol")->projectileTemplate = shot;
   Hold(w, p, "LaserPistol");
   p.input->held.insert("Attack");
   w.Frames(1);

@@ -71,10 +71,10 @@ TEST(OrbitAroundTarget, OrbitsAndFacesTheTarget) {
 
 TEST(TimedPooler, DespawnsAfterItsTimeAndCountsAfreshWhenReused) {
   World world;
-  GameObject* prefab = world.CreateObject("Spark");
-  prefab->AddComponent<game::TimedPooler>()->timeToDespawn = 0.5f;
-  prefab->SetActive(false);
-  GameObject* spark = fw::ObjectPool::Of(world).Spawn(*prefab, {}, Quaternion(1, 0, 0, 0));
+  GameObject* templateObject = world.CreateObject("Spark");
+  templateObject->AddComponent<game::TimedPooler>()->timeToDespawn = 0.5f;
+  templateObject->SetActive(false);
+  GameObject* spark = fw::ObjectPool::Of(world).Spawn(*templateObject, {}, Quaternion(1, 0, 0, 0));
 
   int frames = 0;
   while (spark->activeSelf() && frames < 100) {
@@ -83,7 +83,7 @@ TEST(TimedPooler, DespawnsAfterItsTimeAndCountsAfreshWhenReused) {
   }
   EXPECT_EQ(frames, 31) << "checked before adding the frame time: the 31st frame sees 30 frames, 0.5 s, counted";
 
-  fw::ObjectPool::Of(world).Spawn(*prefab, {}, Quaternion(1, 0, 0, 0));
+  fw::ObjectPool::Of(world).Spawn(*templateObject, {}, Quaternion(1, 0, 0, 0));
   world.RunFrame(kFrame);
   EXPECT_TRUE(spark->activeSelf()) << "a reused object counts from zero again";
 
