@@ -185,8 +185,10 @@ void GameManager::OnSceneLoaded(const engine::Scene& scene) {
   if (hub || scene.name == kSpawnRoomDemo) {
     currentFloorIndex = 0;
     if (!skipMainMenu) {
+      // The menu stands alone: the HUD's counters belong to play, as the body and rig do.
       if (player) player->SetActive(false);
       if (touchRig) touchRig->SetActive(false);
+      if (otherUI) otherUI->SetActive(false);
       return;
     }
     if (engine::GameObject* camera = world()->Find("MainMenuCamera")) camera->SetActive(false);

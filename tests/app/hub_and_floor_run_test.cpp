@@ -93,6 +93,7 @@ TEST_F(HubAndFloorRunTest, AFreshInstallShowsTheMenuWithoutContinueAndHidesThePl
   EXPECT_FALSE(Active("CONTINUE")) << "no game was ever started";
   EXPECT_FALSE(Active("Player"));
   EXPECT_FALSE(Active("TouchRig"));
+  EXPECT_FALSE(Active("OtherUI")) << "the HUD's counters stay off the menu";
 }
 
 TEST_F(HubAndFloorRunTest, NewGameArmsThePlayerOnTheFloorAndFiringSpendsRounds) {
