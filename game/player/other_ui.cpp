@@ -83,6 +83,9 @@ void OtherUI::ShowWeaponPicture() {
   const std::string weapon = local ? local->currentWeaponName() : std::string();
   currentWeapon->SetPicture(weapon.empty() || !weaponIcons ? engine::AssetRef<engine::Texture>()
                                                             : weaponIcons->IconOf(weapon));
+  // An image with no picture is drawn as a plain box of its colour; with empty hands the slot
+  // stands empty instead.
+  currentWeapon->gameObject().SetActive(bool(currentWeapon->picture));
 }
 
 void OtherUI::WeaponSelectPressed() {

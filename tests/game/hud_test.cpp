@@ -127,6 +127,10 @@ TEST_F(CountersTest, TheWeaponPictureFollowsTheWeaponInHand) {
   ASSERT_TRUE(player->setWeapon.TryStart(false, 0));
   game.Seconds(0.5f);
   EXPECT_FALSE(picture->picture) << "no weapon in hand, no picture";
+  EXPECT_FALSE(picture->gameObject().activeSelf()) << "and no empty box where it was";
+  ASSERT_TRUE(player->SetWeaponByName("Pistol"));
+  game.Frames(1);
+  EXPECT_TRUE(picture->gameObject().activeSelf());
 }
 
 }  // namespace
