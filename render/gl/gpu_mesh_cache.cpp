@@ -42,6 +42,9 @@ void GpuMeshCache::Sweep() {
 }
 
 void GpuMeshCache::Upload(const engine::Mesh& mesh, GpuMesh& gpu) {
+  const engine::Vector3 low = mesh.boundsMin(), high = mesh.boundsMax();
+  gpu.boundsCentre = (low + high) * 0.5f;
+  gpu.boundsRadius = glm::length(high - low) * 0.5f;
   // Interleaved position, normal, uv; a mesh without normals or uvs gets zeros.
   std::vector<float> vertices;
   vertices.reserve(mesh.vertexCount() * 8);

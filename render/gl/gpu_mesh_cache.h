@@ -8,6 +8,8 @@
 #include <memory>
 #include <unordered_map>
 
+#include "engine/math/math.h"
+
 namespace engine {
 class Mesh;
 }
@@ -19,6 +21,9 @@ struct GpuMesh {
   unsigned vertexBuffer = 0;
   unsigned indexBuffer = 0;
   int indexCount = 0;
+  // A sphere around every vertex, in the mesh's own space: what the renderer tests against the view.
+  engine::Vector3 boundsCentre{0, 0, 0};
+  float boundsRadius = 0;
 };
 
 class GpuMeshCache {

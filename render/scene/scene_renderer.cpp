@@ -155,6 +155,21 @@ void SceneRenderer::Gather(engine::World& world) {
       }
     }
   });
+}
+
+void SceneRenderer::KeepWhatTheViewSees(const View& view) {
+  // A floor holds every room at once and only the nearest few are in view; the vertices of the
+  // rest would cost a software renderer as much as the pixels of the ones seen.
+  std::erase_if(items_, [&view](const DrawItem& item) {
+    if (item.viewModel) return false;
+    const engine::Vector3 centre(item.model * engine::Vector4(item.mesh->boundsCentre, 1));
+    const float scale = std::max({glm::length(engine::Vector3(item.model[0])), glm::length(engine::Vector3(item.model[1])),
+                                  glm::length(engine::Vector3(item.model[2]))});
+    return !view.MaySee(centre, item.mesh->boundsRadius * scale);
+  });
+}
+
+void SceneRenderer::SortForDrawing() {
   // Opaque first, then see-through; within each, one run per material and mesh.
   std::sort(items_.begin(), items_.end(), [](const DrawItem& a, const DrawItem& b) {
     if (a.viewModel != b.viewModel) return !a.viewModel;
@@ -179,6 +194,8 @@ void SceneRenderer::Draw(engine::World& world, int width, int height) {
     return;
   }
   const View view = View::Of(*camera, static_cast<float>(width) / static_cast<float>(height));
+  KeepWhatTheViewSees(view);
+  SortForDrawing();
   const engine::Color sky = camera->backgroundColor;
   glClearColor(sky.r, sky.g, sky.b, 1);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);

@@ -1,6 +1,6 @@
 #pragma once
 
-// Draws the world as the main camera sees it: every enabled mesh renderer with its shared
+// Draws the world as the main camera sees it: every enabled mesh renderer in view, with its shared
 // material, lit by the nearest lights, faded by the camera's fog, then the particles.
 //
 // Drawing is batched by material and mesh: renderers that share both are one instanced draw. The
@@ -17,6 +17,7 @@
 #include "render/gl/shader_program.h"
 #include "render/scene/particle_renderer.h"
 #include "render/scene/scene_lighting.h"
+#include "render/scene/view.h"
 
 namespace engine {
 class Camera;
@@ -63,6 +64,8 @@ private:
   };
   explicit SceneRenderer(GpuTextureCache& textures) : textures_(textures) {}
   void Gather(engine::World& world);
+  void KeepWhatTheViewSees(const View& view);
+  void SortForDrawing();
   void AddRenderer(const engine::GameObject& object, const engine::MeshRenderer& renderer);
   void UploadInstances();
   enum class Pass {

@@ -17,6 +17,11 @@ struct View {
   engine::Vector3 eye{0, 0, 0};
   engine::Vector3 right{1, 0, 0};
   engine::Vector3 up{0, 1, 0};
+  // The six planes that bound what the camera sees, each facing inward (xyz normal, w offset).
+  engine::Vector4 frustum[6];
+
+  // False only for a sphere wholly outside the view; a sphere near a corner may still pass.
+  bool MaySee(engine::Vector3 centre, float radius) const;
 
   // The camera's view at that aspect; also sets the camera's aspect to it.
   static View Of(engine::Camera& camera, float aspect);

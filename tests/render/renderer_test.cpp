@@ -116,6 +116,19 @@ TEST_F(SceneTest, TheWeaponInHandIsDrawnOverAWallItReachesInto) {
   EXPECT_LT(centre.r, 5);
 }
 
+TEST_F(SceneTest, OnlyWhatTheCameraCanSeeIsDrawn) {
+  Solid("Ahead", "box", {0, 1.6f, 3}, Color::Red());
+  Solid("Behind", "box", {0, 1.6f, -3}, Color::Green());
+  Solid("FarLeft", "box", {-60, 1.6f, 3}, Color::Green());
+  Solid("Overhead", "box", {0, 40, 3}, Color::Green());
+  // A long wall beside the player: its middle lies behind the camera, its far end reaches into view.
+  Solid("SideWall", "box", {1.5f, 1.6f, -10}, Color::Blue(), {0.2f, 3, 30});
+  const Picture picture = Draw();
+  ASSERT_GT(picture.width, 0);
+  EXPECT_EQ(SharedGl().renderer->sceneStats().meshesDrawn, 2) << "the cube ahead and the side wall";
+  EXPECT_GT(picture.At(picture.width - 3, picture.height / 2).b, 60) << "the side wall shows at the right edge";
+}
+
 TEST_F(SceneTest, FogFadesFarSurfacesIntoTheBackground) {
   GameObject* far = Solid("FarWall", "box", {0, 1.6f, 80}, Color::Red(), {40, 40, 1});
   camera->fogDensity = 0;
