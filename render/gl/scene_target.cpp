@@ -44,7 +44,7 @@ void SceneTarget::BlitToWindow(int windowWidth, int windowHeight) {
 }
 
 float SceneScaleFor(const char* glRenderer, long pixels) {
-  constexpr double kSoftwareBudget = 400'000;  // measured: 60 fps at the 90th percentile on 2 cores
+  constexpr double kSoftwareBudget = 300'000;  // measured: the hub and a quiet floor hold 60 fps at the 90th percentile on 2 cores
   const bool software = glRenderer && (std::strstr(glRenderer, "llvmpipe") || std::strstr(glRenderer, "softpipe") ||
                                        std::strstr(glRenderer, "SwiftShader"));
   if (!software || pixels <= kSoftwareBudget) return 1.0f;

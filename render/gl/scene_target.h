@@ -28,7 +28,7 @@ private:
 
 // The share of the window's pixels the scene is drawn at, for a renderer named `glRenderer`
 // drawing `pixels` pixels: 1 on graphics hardware; on a software renderer small enough to keep
-// the scene within about 400,000 pixels (1280 × 720 draws at about 843 × 474).
+// the scene within about 300,000 pixels (1280 × 720 draws at about 730 × 411).
 float SceneScaleFor(const char* glRenderer, long pixels);
 
 }  // namespace render
