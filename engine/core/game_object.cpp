@@ -87,7 +87,7 @@ int GameObject::SendMessage(std::string_view operation, const OperationArg& arg)
   // Receivers may add components or destroy this object; walk a snapshot of live references.
   ScratchVector<Ref<Component>> targets;
   for (const auto& c : components_) {
-    if (dynamic_cast<Behaviour*>(c.get())) targets->emplace_back(c.get());
+    if (c->AsBehaviour()) targets->emplace_back(c.get());
   }
   for (const Ref<Component>& ref : *targets) {
     Component* c = ref.get();

@@ -51,6 +51,9 @@ public:
   // Attaches the component; on a live, active object it is woken and enabled at once.
   Component* AddComponent(std::unique_ptr<Component> component);
   const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+  // Room for `count` components in all, so an object built with a known number (a clone) grows
+  // its list once.
+  void ReserveComponents(size_t count) { components_.reserve(count); }
 
   template <class T>
   T* GetComponent() const {

@@ -11,6 +11,11 @@ class Object;
 struct ObjectHandle {
   Object* object = nullptr;
   uint32_t references = 0;
+
+  // Handles come from a free list kept for the whole run: objects are made and removed by the
+  // hundred as enemies, shots and gore come and go, and a handle is too small for a heap block.
+  static ObjectHandle* Take(Object* object);
+  static void Give(ObjectHandle* handle);  // once its last reference is gone
 };
 
 // Base of everything a reference can point at: scene objects and their components.

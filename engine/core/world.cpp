@@ -199,13 +199,15 @@ void World::FindGameObjectsWithTag(std::string_view tag, std::vector<GameObject*
 // --- lifecycle ---------------------------------------------------------------------------------
 
 void World::Wake(GameObject& root) {
-  std::vector<GameObject*> order;
+  // Lists on loan: every clone is woken.
+  ScratchVector<GameObject*> order;
   VisitTree(root, [&](GameObject& o) {
-    order.push_back(&o);
+    order->push_back(&o);
     return true;
   });
-  std::vector<Ref<GameObject>> refs(order.begin(), order.end());
-  for (const Ref<GameObject>& ref : refs) {
+  ScratchVector<Ref<GameObject>> refs;
+  refs->assign(order->begin(), order->end());
+  for (const Ref<GameObject>& ref : *refs) {
     GameObject* o = ref.get();
     if (o && o->activeInHierarchy()) ActivateObject(*o);
   }
@@ -214,7 +216,7 @@ void World::Wake(GameObject& root) {
 void World::AwakeComponent(Component& component) {
   if (component.awoken_) return;
   component.awoken_ = true;
-  if (auto* behaviour = dynamic_cast<Behaviour*>(&component)) {
+  if (auto* behaviour = component.AsBehaviour()) {
     behaviour->updateSlot_ = behaviours_.size();
     behaviours_.push_back(behaviour);
   }
@@ -225,7 +227,7 @@ void World::EnableComponent(Component& component) {
   if (component.enableCalled_) return;
   component.enableCalled_ = true;
   component.OnEnable();
-  if (auto* behaviour = dynamic_cast<Behaviour*>(&component)) QueueStart(*behaviour);
+  if (auto* behaviour = component.AsBehaviour()) QueueStart(*behaviour);
 }
 
 void World::DisableComponent(Component& component) {
@@ -251,7 +253,7 @@ void World::DeactivateObject(GameObject& object) {
   for (size_t i = 0; i < object.components_.size(); ++i) {
     if (object.activeInHierarchy_) return;
     Component& c = *object.components_[i];
-    if (auto* behaviour = dynamic_cast<Behaviour*>(&c)) routines_.StopAll(*behaviour);
+    if (auto* behaviour = c.AsBehaviour()) routines_.StopAll(*behaviour);
     DisableComponent(c);
   }
 }
@@ -385,10 +387,10 @@ void World::RemoveDestroyed() {
 
 void World::DestroyComponentNow(Component& component) {
   GameObject& owner = *component.gameObject_;
-  if (auto* behaviour = dynamic_cast<Behaviour*>(&component)) routines_.StopAll(*behaviour);
+  if (auto* behaviour = component.AsBehaviour()) routines_.StopAll(*behaviour);
   DisableComponent(component);
   if (component.awoken_) component.OnDestroy();
-  if (auto* behaviour = dynamic_cast<Behaviour*>(&component)) Forget(*behaviour);
+  if (auto* behaviour = component.AsBehaviour()) Forget(*behaviour);
   CompactBehaviours();
   auto& list = owner.components_;
   list.erase(std::remove_if(list.begin(), list.end(), [&](const auto& c) { return c.get() == &component; }),
@@ -425,7 +427,7 @@ void World::DestroyNow(GameObject& object) {
   for (GameObject* o : subtree) {
     o->destroyMarked_ = true;
     for (auto& c : o->components_) {
-      if (auto* behaviour = dynamic_cast<Behaviour*>(c.get())) routines_.StopAll(*behaviour);
+      if (auto* behaviour = c->AsBehaviour()) routines_.StopAll(*behaviour);
       DisableComponent(*c);
     }
   }
@@ -442,7 +444,7 @@ void World::DestroyNow(GameObject& object) {
   }
   for (GameObject* o : subtree) {
     for (auto& c : o->components_) {
-      if (auto* behaviour = dynamic_cast<Behaviour*>(c.get())) Forget(*behaviour);
+      if (auto* behaviour = c->AsBehaviour()) Forget(*behaviour);
     }
   }
   // The whole subtree goes at once: unlink it first so no freed object is reached through a
