@@ -145,6 +145,19 @@ GameObject* FindActiveInTree(GameObject& object, std::string_view name) {
   }
   return nullptr;
 }
+// The whole tree in hierarchy order. Nothing runs while it is listed, so it is walked in place.
+void ListTree(GameObject& object, std::vector<GameObject*>& out) {
+  out.push_back(&object);
+  for (Transform* child : object.transform().children()) ListTree(child->gameObject(), out);
+}
+GameObject* FindActiveWithTagInTree(GameObject& object, std::string_view tag) {
+  if (!object.activeInHierarchy()) return nullptr;
+  if (object.CompareTag(tag)) return &object;
+  for (Transform* child : object.transform().children()) {
+    if (GameObject* found = FindActiveWithTagInTree(child->gameObject(), tag)) return found;
+  }
+  return nullptr;
+}
 }  // namespace
 
 void World::VisitObjects(const std::function<bool(GameObject&)>& visit) const {
@@ -181,12 +194,13 @@ GameObject* World::Find(std::string_view name) const {
 }
 
 GameObject* World::FindWithTag(std::string_view tag) const {
-  GameObject* found = nullptr;
-  VisitObjects([&](GameObject& o) {
-    if (o.activeInHierarchy() && o.CompareTag(tag)) found = &o;
-    return found == nullptr;
-  });
-  return found;
+  // Enemies look the player up as they wake: walked in place, as Find is.
+  for (const Scene* scene : {&keptAlive_, &activeScene_}) {
+    for (GameObject* root : scene->roots) {
+      if (GameObject* found = FindActiveWithTagInTree(*root, tag)) return found;
+    }
+  }
+  return nullptr;
 }
 
 void World::FindGameObjectsWithTag(std::string_view tag, std::vector<GameObject*>& out) const {
@@ -201,10 +215,7 @@ void World::FindGameObjectsWithTag(std::string_view tag, std::vector<GameObject*
 void World::Wake(GameObject& root) {
   // Lists on loan: every clone is woken.
   ScratchVector<GameObject*> order;
-  VisitTree(root, [&](GameObject& o) {
-    order->push_back(&o);
-    return true;
-  });
+  ListTree(root, *order);
   ScratchVector<Ref<GameObject>> refs;
   refs->assign(order->begin(), order->end());
   for (const Ref<GameObject>& ref : *refs) {
@@ -420,10 +431,7 @@ void World::CompactBehaviours() {
 void World::DestroyNow(GameObject& object) {
   // The subtree goes with its root: callbacks first (parent before children), then the objects.
   std::vector<GameObject*> subtree;
-  VisitTree(object, [&](GameObject& o) {
-    subtree.push_back(&o);
-    return true;
-  });
+  ListTree(object, subtree);
   for (GameObject* o : subtree) {
     o->destroyMarked_ = true;
     for (auto& c : o->components_) {
