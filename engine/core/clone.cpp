@@ -1,7 +1,7 @@
 #include "engine/core/clone.h"
 
-#include <algorithm>
 #include <cstddef>
+#include <cstdint>
 #include <deque>
 #include <unordered_map>
 #include <utility>
@@ -20,6 +20,7 @@ namespace engine {
 struct CopyStep {
   std::ptrdiff_t offset;
   const TypeDesc* type;
+  void (*copy)(void* destination, const void* source);  // for plain values, which most fields are
 };
 struct CopyPlan {
   bool byOffset = false;
@@ -28,19 +29,44 @@ struct CopyPlan {
 
 namespace {
 
-// Original to copy, sorted by original once the structure is copied. A vector on loan rather
-// than a map: cloning an enemy is frequent, and a map allocates a node per entry.
-struct Remap {
-  ScratchVector<std::pair<const Object*, Object*>> pairs;
-  void Add(const Object* original, Object* copy) { pairs->emplace_back(original, copy); }
-  void Sort() { std::sort(pairs->begin(), pairs->end()); }
-  Object* Find(const Object* original) const {
-    const auto& list = *pairs;
-    auto it = std::lower_bound(list.begin(), list.end(), original,
-                               [](const std::pair<const Object*, Object*>& p, const Object* o) { return p.first < o; });
-    return it != list.end() && it->first == original ? it->second : nullptr;
+// Original to copy: a table open by address, on loan, sized for the whole hierarchy before the
+// copy starts. Cloning an enemy is frequent, and a map would allocate a node per entry.
+class Remap {
+public:
+  explicit Remap(size_t objects) {
+    size_t size = 16;
+    while (size < 2 * objects) size *= 2;
+    shift_ = 64;
+    for (size_t s = size; s > 1; s /= 2) --shift_;
+    slots_->assign(size, {nullptr, nullptr});
   }
+  void Add(const Object* original, Object* copy) {
+    size_t i = Home(original);
+    while ((*slots_)[i].first) i = (i + 1) & ((*slots_).size() - 1);
+    (*slots_)[i] = {original, copy};
+  }
+  Object* Find(const Object* original) const {
+    for (size_t i = Home(original);; i = (i + 1) & ((*slots_).size() - 1)) {
+      const auto& slot = (*slots_)[i];
+      if (slot.first == original) return slot.second;
+      if (!slot.first) return nullptr;
+    }
+  }
+
+private:
+  size_t Home(const Object* original) const {
+    return static_cast<size_t>((reinterpret_cast<uintptr_t>(original) * 0x9E3779B97F4A7C15ull) >> shift_);
+  }
+  ScratchVector<std::pair<const Object*, Object*>> slots_;
+  int shift_;
 };
+
+// The objects and components of a hierarchy, for sizing its remap table.
+size_t CountParts(const GameObject& object) {
+  size_t count = 1 + object.components().size();
+  for (Transform* child : object.transform().children()) count += CountParts(child->gameObject());
+  return count;
+}
 
 // Lists the declared fields of a value as offsets from `base`.
 struct OffsetCollector : FieldVisitor {
@@ -48,7 +74,9 @@ struct OffsetCollector : FieldVisitor {
   const char* base;
   std::vector<CopyStep>& steps;
   void Visit(const char*, const TypeDesc* type, void* value, unsigned) override {
-    steps.push_back({static_cast<const char*>(value) - base, type});
+    const bool plain = type->kind != FieldKind::ObjectRef && type->kind != FieldKind::List &&
+                       type->kind != FieldKind::Record;
+    steps.push_back({static_cast<const char*>(value) - base, type, plain ? type->copy : nullptr});
   }
 };
 
@@ -119,7 +147,13 @@ void CopyFieldLists(const std::vector<FieldEntry>& destination, const std::vecto
 }
 
 void CopyByPlan(const CopyPlan& plan, char* destination, char* source, const Remap& remap) {
-  for (const CopyStep& step : plan.steps) CopyValue(*step.type, destination + step.offset, source + step.offset, remap);
+  for (const CopyStep& step : plan.steps) {
+    if (step.copy) {
+      step.copy(destination + step.offset, source + step.offset);
+    } else {
+      CopyValue(*step.type, destination + step.offset, source + step.offset, remap);
+    }
+  }
 }
 
 void CopyRecord(const TypeDesc& type, char* destination, char* source, const Remap& remap) {
@@ -214,10 +248,9 @@ GameObject* CopyStructure(const GameObject& original, GameObject* parent, const 
 }  // namespace
 
 GameObject* CloneHierarchy(const GameObject& original, const MakeObject& make) {
-  Remap remap;
+  Remap remap(CountParts(original));
   ScratchVector<ComponentPair> pairs;
   GameObject* copy = CopyStructure(original, nullptr, make, remap, *pairs);
-  remap.Sort();
   for (const ComponentPair& pair : *pairs) CopyComponent(*pair.copy, *pair.original, remap);
   return copy;
 }

@@ -11,6 +11,9 @@
 namespace engine {
 
 GameObject::GameObject(World* world, std::string name) : world_(world), name_(std::move(name)) {
+  // Most objects hold their transform and up to three components (a mesh and its renderer, a
+  // collider): room for those at once, rather than growing the list one by one.
+  components_.reserve(4);
   auto transform = std::make_unique<Transform>();
   transform->gameObject_ = this;
   transform_ = transform.get();
