@@ -33,9 +33,9 @@ namespace {
 // copy starts. Cloning an enemy is frequent, and a map would allocate a node per entry.
 class Remap {
 public:
-  explicit Remap(size_t objects) {
+  explicit Remap(size_t parts) {
     size_t size = 16;
-    while (size < 2 * objects) size *= 2;
+    while (size < 2 * parts) size *= 2;  // at most half full, so every probe ends
     shift_ = 64;
     for (size_t s = size; s > 1; s /= 2) --shift_;
     slots_->assign(size, {nullptr, nullptr});
@@ -80,8 +80,8 @@ struct OffsetCollector : FieldVisitor {
   }
 };
 
-// `declare(value, visitor)` runs the value's Fields(). `start` and `size` bound the whole object
-// each value lies in; a field outside it is not the value's own.
+// `declare(value, visitor)` runs the value's Fields(). Each value lies in a whole object that
+// starts at its `...Start` and is `size` bytes long; a field outside it is not the value's own.
 template <class Declare>
 CopyPlan MakePlan(char* one, const char* oneStart, char* other, const char* otherStart, size_t size,
                   Declare&& declare) {
@@ -105,8 +105,9 @@ CopyPlan MakePlan(char* one, const char* oneStart, char* other, const char* othe
 }
 
 std::deque<CopyPlan>& ComponentPlans() {
-  static std::deque<CopyPlan> plans;  // a deque: the slots point into it
-  return plans;
+  // A deque, as the types' slots point into it; never destroyed, as the slots outlive it otherwise.
+  static auto* plans = new std::deque<CopyPlan>;
+  return *plans;
 }
 
 const CopyPlan& PlanFor(Component& copy, Component& original) {
