@@ -73,7 +73,7 @@ void* Object::operator new(size_t size) {
 
 void Object::operator delete(void* memory, size_t size) {
   if (kObjectsFromHeap || size > ObjectMemory::kLargest) {
-    ::operator delete(memory, size);
+    ::operator delete(memory);
     return;
   }
   ObjectMemory& objects = Memory();
