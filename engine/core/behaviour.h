@@ -14,6 +14,8 @@ struct Collision;
 // contact and on quit, and runs the resumable routines it starts.
 class Behaviour : public Component {
 public:
+  Behaviour* AsBehaviour() final { return this; }
+
   // Once, just before the first Update after the behaviour is first enabled.
   virtual void Start() {}
   virtual void Update() {}

@@ -10,7 +10,9 @@
 
 namespace engine {
 
+class Behaviour;
 class GameObject;
+struct CopyPlan;
 class Transform;
 class World;
 
@@ -30,8 +32,18 @@ public:                                                                         
   std::unique_ptr<::engine::Component> CreateSameType() const override {                    \
     return std::make_unique<Type>();                                                        \
   }                                                                                         \
+  ::engine::CopyPlanSlot& CopyPlanOfType() const override {                                 \
+    static ::engine::CopyPlanSlot slot{sizeof(Type)};                                       \
+    return slot;                                                                            \
+  }                                                                                         \
                                                                                             \
 private:
+
+// Where the cloner keeps how to copy the fields of one component type (clone.cpp), one per type.
+struct CopyPlanSlot {
+  size_t typeSize;                 // sizeof the type: its declared fields lie within it
+  const CopyPlan* plan = nullptr;  // made on the type's first clone
+};
 
 // Something attached to a scene object. Engine components (colliders, audio sources, ...) and the
 // game's behaviours alike; each declares its fields once in Fields().
@@ -52,8 +64,12 @@ public:
   bool isActiveAndEnabled() const;
 
   virtual const char* TypeName() const = 0;
+  // The component as a behaviour, or none: the world asks this of every component it wakes,
+  // enables or removes, far more cheaply than a cast.
+  virtual Behaviour* AsBehaviour() { return nullptr; }
   // A fresh component of the same type with default values; cloning fills in the fields.
   virtual std::unique_ptr<Component> CreateSameType() const = 0;
+  virtual CopyPlanSlot& CopyPlanOfType() const = 0;
   virtual void Fields(FieldVisitor& v) { v("enabled", enabled_); }
 
   template <class T>

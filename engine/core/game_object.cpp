@@ -11,6 +11,9 @@
 namespace engine {
 
 GameObject::GameObject(World* world, std::string name) : world_(world), name_(std::move(name)) {
+  // Most objects hold their transform and up to three components (a mesh and its renderer, a
+  // collider): room for those at once, rather than growing the list one by one.
+  components_.reserve(4);
   auto transform = std::make_unique<Transform>();
   transform->gameObject_ = this;
   transform_ = transform.get();
@@ -87,7 +90,7 @@ int GameObject::SendMessage(std::string_view operation, const OperationArg& arg)
   // Receivers may add components or destroy this object; walk a snapshot of live references.
   ScratchVector<Ref<Component>> targets;
   for (const auto& c : components_) {
-    if (dynamic_cast<Behaviour*>(c.get())) targets->emplace_back(c.get());
+    if (c->AsBehaviour()) targets->emplace_back(c.get());
   }
   for (const Ref<Component>& ref : *targets) {
     Component* c = ref.get();

@@ -1,7 +1,12 @@
 #pragma once
 
+#include <climits>
+#include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
+#include <type_traits>
+#include <typeinfo>
 #include <string_view>
 #include <vector>
 
@@ -12,6 +17,34 @@
 namespace engine {
 
 struct Scene;
+
+namespace detail {
+// The component as a T, or none: dynamic_cast<T*>, remembered for each component type it has
+// met. Lookups by type run on every clone's waking and every frame, and a cast that fails walks
+// the whole class chain comparing type names. Where a T lies within a component depends on the
+// component's type alone, so the answer found once per type stands.
+template <class T>
+T* ComponentAs(Component* component) {
+  if constexpr (std::is_same_v<T, Component>) {
+    return component;
+  } else {
+    static constexpr std::ptrdiff_t kNotOne = PTRDIFF_MIN;
+    struct Known {
+      const std::type_info* type = nullptr;
+      std::ptrdiff_t offset = kNotOne;
+    };
+    static Known known[64];  // by the address of the type's description
+    const std::type_info* type = &typeid(*component);
+    Known& slot = known[(reinterpret_cast<uintptr_t>(type) * 0x9E3779B97F4A7C15ull) >> 58];
+    char* start = reinterpret_cast<char*>(component);
+    if (slot.type != type) {
+      T* cast = dynamic_cast<T*>(component);
+      slot = {type, cast ? reinterpret_cast<char*>(cast) - start : kNotOne};
+    }
+    return slot.offset == kNotOne ? nullptr : reinterpret_cast<T*>(start + slot.offset);
+  }
+}
+}  // namespace detail
 
 // A scene object: a name, a tag, a layer, an active flag, a transform and its components.
 // Objects of a world are made by the world (CreateObject, Instantiate, scene loads); objects with
@@ -51,18 +84,21 @@ public:
   // Attaches the component; on a live, active object it is woken and enabled at once.
   Component* AddComponent(std::unique_ptr<Component> component);
   const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+  // Room for `count` components in all, so an object built with a known number (a clone) grows
+  // its list once.
+  void ReserveComponents(size_t count) { components_.reserve(count); }
 
   template <class T>
   T* GetComponent() const {
     for (const auto& c : components_) {
-      if (auto* t = dynamic_cast<T*>(c.get()); t && !c->isMarkedForDestroy()) return t;
+      if (auto* t = detail::ComponentAs<T>(c.get()); t && !c->isMarkedForDestroy()) return t;
     }
     return nullptr;
   }
   template <class T>
   void GetComponents(std::vector<T*>& out) const {
     for (const auto& c : components_) {
-      if (auto* t = dynamic_cast<T*>(c.get()); t && !c->isMarkedForDestroy()) out.push_back(t);
+      if (auto* t = detail::ComponentAs<T>(c.get()); t && !c->isMarkedForDestroy()) out.push_back(t);
     }
   }
   // This object first, then its descendants depth first; active objects only unless asked.

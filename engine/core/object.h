@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 namespace engine {
@@ -11,6 +12,11 @@ class Object;
 struct ObjectHandle {
   Object* object = nullptr;
   uint32_t references = 0;
+
+  // Handles come from a free list kept for the whole run: objects are made and removed by the
+  // hundred as enemies, shots and gore come and go, and a handle is too small for a heap block.
+  static ObjectHandle* Take(Object* object);
+  static void Give(ObjectHandle* handle);  // once its last reference is gone
 };
 
 // Base of everything a reference can point at: scene objects and their components.
@@ -20,6 +26,13 @@ public:
   Object(const Object&) = delete;
   Object& operator=(const Object&) = delete;
   virtual ~Object();
+
+  // Scene objects and components are made and removed by the hundred as enemies, shots and gore
+  // come and go: their memory comes from free lists by size, kept for the whole run, rather than
+  // from the heap each time. Sanitized builds take every one from the heap, so that its checks
+  // (overruns, use after removal, leaks) see each object on its own.
+  static void* operator new(size_t size);
+  static void operator delete(void* memory, size_t size);
 
   ObjectHandle* handle() const { return handle_; }
   // Every object gets an id in creation order; state dumps and debug traces use it.

@@ -48,7 +48,7 @@ private:
     if (handle_) ++handle_->references;
   }
   void Release() {
-    if (handle_ && --handle_->references == 0) delete handle_;
+    if (handle_ && --handle_->references == 0) ObjectHandle::Give(handle_);
     handle_ = nullptr;
   }
 

@@ -65,6 +65,8 @@ public:
   size_t childCount() const { return children_.size(); }
   Transform* GetChild(size_t index) const { return children_.at(index); }
   const std::vector<Transform*>& children() const { return children_; }
+  // Room for `count` children in all, for a builder that knows how many are coming.
+  void ReserveChildren(size_t count) { children_.reserve(count); }
   // A direct child by name, or a path of names separated by '/'.
   Transform* Find(std::string_view name) const;
   bool IsChildOf(const Transform& ancestor) const;

@@ -145,6 +145,19 @@ GameObject* FindActiveInTree(GameObject& object, std::string_view name) {
   }
   return nullptr;
 }
+// The whole tree in hierarchy order. Nothing runs while it is listed, so it is walked in place.
+void ListTree(GameObject& object, std::vector<GameObject*>& out) {
+  out.push_back(&object);
+  for (Transform* child : object.transform().children()) ListTree(child->gameObject(), out);
+}
+GameObject* FindActiveWithTagInTree(GameObject& object, std::string_view tag) {
+  if (!object.activeInHierarchy()) return nullptr;
+  if (object.CompareTag(tag)) return &object;
+  for (Transform* child : object.transform().children()) {
+    if (GameObject* found = FindActiveWithTagInTree(child->gameObject(), tag)) return found;
+  }
+  return nullptr;
+}
 }  // namespace
 
 void World::VisitObjects(const std::function<bool(GameObject&)>& visit) const {
@@ -181,12 +194,13 @@ GameObject* World::Find(std::string_view name) const {
 }
 
 GameObject* World::FindWithTag(std::string_view tag) const {
-  GameObject* found = nullptr;
-  VisitObjects([&](GameObject& o) {
-    if (o.activeInHierarchy() && o.CompareTag(tag)) found = &o;
-    return found == nullptr;
-  });
-  return found;
+  // Enemies look the player up as they wake: walked in place, as Find is.
+  for (const Scene* scene : {&keptAlive_, &activeScene_}) {
+    for (GameObject* root : scene->roots) {
+      if (GameObject* found = FindActiveWithTagInTree(*root, tag)) return found;
+    }
+  }
+  return nullptr;
 }
 
 void World::FindGameObjectsWithTag(std::string_view tag, std::vector<GameObject*>& out) const {
@@ -199,13 +213,12 @@ void World::FindGameObjectsWithTag(std::string_view tag, std::vector<GameObject*
 // --- lifecycle ---------------------------------------------------------------------------------
 
 void World::Wake(GameObject& root) {
-  std::vector<GameObject*> order;
-  VisitTree(root, [&](GameObject& o) {
-    order.push_back(&o);
-    return true;
-  });
-  std::vector<Ref<GameObject>> refs(order.begin(), order.end());
-  for (const Ref<GameObject>& ref : refs) {
+  // Lists on loan: every clone is woken.
+  ScratchVector<GameObject*> order;
+  ListTree(root, *order);
+  ScratchVector<Ref<GameObject>> refs;
+  refs->assign(order->begin(), order->end());
+  for (const Ref<GameObject>& ref : *refs) {
     GameObject* o = ref.get();
     if (o && o->activeInHierarchy()) ActivateObject(*o);
   }
@@ -214,7 +227,7 @@ void World::Wake(GameObject& root) {
 void World::AwakeComponent(Component& component) {
   if (component.awoken_) return;
   component.awoken_ = true;
-  if (auto* behaviour = dynamic_cast<Behaviour*>(&component)) {
+  if (auto* behaviour = component.AsBehaviour()) {
     behaviour->updateSlot_ = behaviours_.size();
     behaviours_.push_back(behaviour);
   }
@@ -225,7 +238,7 @@ void World::EnableComponent(Component& component) {
   if (component.enableCalled_) return;
   component.enableCalled_ = true;
   component.OnEnable();
-  if (auto* behaviour = dynamic_cast<Behaviour*>(&component)) QueueStart(*behaviour);
+  if (auto* behaviour = component.AsBehaviour()) QueueStart(*behaviour);
 }
 
 void World::DisableComponent(Component& component) {
@@ -251,7 +264,7 @@ void World::DeactivateObject(GameObject& object) {
   for (size_t i = 0; i < object.components_.size(); ++i) {
     if (object.activeInHierarchy_) return;
     Component& c = *object.components_[i];
-    if (auto* behaviour = dynamic_cast<Behaviour*>(&c)) routines_.StopAll(*behaviour);
+    if (auto* behaviour = c.AsBehaviour()) routines_.StopAll(*behaviour);
     DisableComponent(c);
   }
 }
@@ -385,10 +398,10 @@ void World::RemoveDestroyed() {
 
 void World::DestroyComponentNow(Component& component) {
   GameObject& owner = *component.gameObject_;
-  if (auto* behaviour = dynamic_cast<Behaviour*>(&component)) routines_.StopAll(*behaviour);
+  if (auto* behaviour = component.AsBehaviour()) routines_.StopAll(*behaviour);
   DisableComponent(component);
   if (component.awoken_) component.OnDestroy();
-  if (auto* behaviour = dynamic_cast<Behaviour*>(&component)) Forget(*behaviour);
+  if (auto* behaviour = component.AsBehaviour()) Forget(*behaviour);
   CompactBehaviours();
   auto& list = owner.components_;
   list.erase(std::remove_if(list.begin(), list.end(), [&](const auto& c) { return c.get() == &component; }),
@@ -418,14 +431,11 @@ void World::CompactBehaviours() {
 void World::DestroyNow(GameObject& object) {
   // The subtree goes with its root: callbacks first (parent before children), then the objects.
   std::vector<GameObject*> subtree;
-  VisitTree(object, [&](GameObject& o) {
-    subtree.push_back(&o);
-    return true;
-  });
+  ListTree(object, subtree);
   for (GameObject* o : subtree) {
     o->destroyMarked_ = true;
     for (auto& c : o->components_) {
-      if (auto* behaviour = dynamic_cast<Behaviour*>(c.get())) routines_.StopAll(*behaviour);
+      if (auto* behaviour = c->AsBehaviour()) routines_.StopAll(*behaviour);
       DisableComponent(*c);
     }
   }
@@ -442,7 +452,7 @@ void World::DestroyNow(GameObject& object) {
   }
   for (GameObject* o : subtree) {
     for (auto& c : o->components_) {
-      if (auto* behaviour = dynamic_cast<Behaviour*>(c.get())) Forget(*behaviour);
+      if (auto* behaviour = c->AsBehaviour()) Forget(*behaviour);
     }
   }
   // The whole subtree goes at once: unlink it first so no freed object is reached through a

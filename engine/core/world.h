@@ -155,10 +155,18 @@ public:
     systems_.push_back(std::move(system));
     return raw;
   }
+  // Components ask for their system as they wake, so the system found for a type is remembered:
+  // systems are only ever added, so the first that is a T stays the first.
   template <class T>
   T* system() const {
+    const size_t slot = SystemSlot<T>();
+    if (slot < foundSystems_.size() && foundSystems_[slot]) return static_cast<T*>(foundSystems_[slot]);
     for (const auto& s : systems_) {
-      if (auto* t = dynamic_cast<T*>(s.get())) return t;
+      if (auto* t = dynamic_cast<T*>(s.get())) {
+        if (slot >= foundSystems_.size()) foundSystems_.resize(slot + 1, nullptr);
+        foundSystems_[slot] = t;
+        return t;
+      }
     }
     return nullptr;
   }
@@ -204,6 +212,13 @@ private:
                              const std::pair<Vector3, Quaternion>* pose);
   void RemoveRoot(GameObject& object);
   void AddRoot(GameObject& object, Scene& scene);
+  // A small number for each system type asked for, the same in every world.
+  template <class T>
+  static size_t SystemSlot() {
+    static const size_t slot = systemSlots_++;
+    return slot;
+  }
+  inline static size_t systemSlots_ = 0;
 
   ProjectSettings project_;
   SceneSource* scenes_;
@@ -212,6 +227,7 @@ private:
   Random random_;
   RoutineRunner routines_;
   std::vector<std::unique_ptr<WorldSystem>> systems_;
+  mutable std::vector<void*> foundSystems_;  // by SystemSlot: the system system<T>() found, as a T*
 
   std::vector<std::unique_ptr<GameObject>> objects_;
   Scene keptAlive_{"DontDestroyOnLoad", {}, true};

@@ -88,6 +88,7 @@ struct ListDesc {
 struct RecordDesc {
   const char* typeName;
   void (*fields)(void* record, FieldVisitor& visitor);
+  size_t size;  // sizeof the record: its declared fields lie within it
 };
 
 struct TypeDesc {
@@ -186,7 +187,8 @@ concept FieldRecord = requires(T& t, FieldVisitor& v) {
 template <FieldRecord T>
 struct FieldTraits<T, void> {
   static const TypeDesc* Desc() {
-    static const RecordDesc record{T::kTypeName, [](void* r, FieldVisitor& v) { static_cast<T*>(r)->Fields(v); }};
+    static const RecordDesc record{T::kTypeName, [](void* r, FieldVisitor& v) { static_cast<T*>(r)->Fields(v); },
+                                   sizeof(T)};
     static const TypeDesc desc{FieldKind::Record, T::kTypeName, nullptr, nullptr, nullptr, nullptr, nullptr, &record};
     return &desc;
   }

@@ -38,6 +38,24 @@ public:
   }
 };
 
+// Declares fields that live outside the component itself, in a block of settings it holds.
+class Tuned : public Behaviour {
+  UC_COMPONENT(Tuned, Behaviour)
+
+public:
+  struct Settings {
+    float speed = 1;
+    Ref<Transform> aim;
+  };
+  std::unique_ptr<Settings> settings = std::make_unique<Settings>();
+
+  void Fields(FieldVisitor& v) override {
+    Behaviour::Fields(v);
+    v("speed", settings->speed);
+    v("aim", settings->aim);
+  }
+};
+
 // A template as the content library keeps it: objects that belong to no world.
 struct Template {
   std::vector<std::unique_ptr<GameObject>> objects;
@@ -103,6 +121,37 @@ TEST(CloneTest, CloningALiveObjectCopiesItsCurrentFields) {
   EXPECT_EQ(copy->GetComponent<Aimer>()->hand.get(), &copy->transform()) << "a reference to the root itself follows too";
   EXPECT_EQ(copy->GetComponent<Aimer>()->speed, 3);
   EXPECT_EQ(world.Find("Bolt"), original);
+}
+
+TEST(CloneTest, EachCloneCopiesTheOriginalAsItIsThenWhereverItsFieldsLive) {
+  World world;
+  Template bat;
+  GameObject* root = bat.Make("Bat", nullptr);
+  GameObject* wing = bat.Make("Wing", root);
+  auto* aimer = root->AddComponent<Aimer>();
+  auto* tuned = root->AddComponent<Tuned>();
+  aimer->spots = {{&wing->transform(), 1}};
+  tuned->settings->aim = &wing->transform();
+
+  for (int round = 1; round <= 3; ++round) {
+    aimer->speed = static_cast<float>(round);
+    aimer->spots.push_back({&root->transform(), 10 * round});
+    tuned->settings->speed = static_cast<float>(round) / 2;
+    GameObject* copy = world.Instantiate(*root);
+    auto* copiedAimer = copy->GetComponent<Aimer>();
+    auto* copiedTuned = copy->GetComponent<Tuned>();
+    Transform* copiedWing = copy->transform().Find("Wing");
+    SCOPED_TRACE(round);
+    EXPECT_EQ(copiedAimer->speed, static_cast<float>(round));
+    ASSERT_EQ(copiedAimer->spots.size(), aimer->spots.size());
+    EXPECT_EQ(copiedAimer->spots.front().point.get(), copiedWing);
+    EXPECT_EQ(copiedAimer->spots.back().point.get(), &copy->transform());
+    EXPECT_EQ(copiedAimer->spots.back().weight, 10 * round);
+    EXPECT_NE(copiedTuned->settings.get(), tuned->settings.get());
+    EXPECT_EQ(copiedTuned->settings->speed, static_cast<float>(round) / 2);
+    EXPECT_EQ(copiedTuned->settings->aim.get(), copiedWing);
+    EXPECT_EQ(tuned->settings->aim.get(), &wing->transform()) << "the template keeps its own";
+  }
 }
 
 }  // namespace

@@ -135,6 +135,10 @@ TEST_F(LifecycleTest, DestroyedObjectIsRemovedAtEndOfFrameAndItsReferencesReadNo
   EXPECT_EQ(world.Find("Child"), nullptr);
   EXPECT_EQ(Recorder::Log(), (Log{"Victim.Start", "Child.Start", "Victim.Update", "Child.Update", "Victim.OnDisable",
                                   "Child.OnDisable", "Victim.OnDestroy", "Child.OnDestroy"}));
+  // What those references hold is not handed on to new objects while they hold it.
+  for (int i = 0; i < 600; ++i) world.CreateObject("Filler")->AddComponent<Recorder>();
+  EXPECT_FALSE(childRecorder);
+  EXPECT_FALSE(victimTransform);
 }
 
 TEST_F(LifecycleTest, KeptAliveObjectsSurviveASceneLoadAndOthersAreDestroyed) {

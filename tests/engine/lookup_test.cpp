@@ -20,10 +20,15 @@ protected:
       player->AddComponent<Marker>()->id = 2;
       GameObject* rooms = w.CreateObject("Rooms");
       GameObject* first = w.CreateObject("Room", &rooms->transform());
-      w.CreateObject("Door", &first->transform())->AddComponent<Marker>()->id = 3;
-      w.CreateObject("Room", &rooms->transform())->AddComponent<Marker>()->id = 4;
+      GameObject* door = w.CreateObject("Door", &first->transform());
+      door->AddComponent<Marker>()->id = 3;
+      door->SetTag("Goal");
+      GameObject* second = w.CreateObject("Room", &rooms->transform());
+      second->AddComponent<Marker>()->id = 4;
+      second->SetTag("Goal");
       GameObject* hidden = w.CreateObject("Hidden", &rooms->transform());
       hidden->AddComponent<Marker>()->id = 5;
+      w.CreateObject("Lamp", &hidden->transform())->SetTag("Lamp");
       hidden->SetActive(false);
     };
     WorldOptions options;
@@ -52,6 +57,7 @@ TEST_F(LookupTest, KeptAliveObjectsAreFoundBeforeTheSceneCopyOfTheSameName) {
 
   kept->SetActive(false);
   EXPECT_EQ(world->Find("Player")->GetComponent<Marker>()->id, 2) << "inactive objects are not found";
+  EXPECT_EQ(world->FindWithTag("Player")->GetComponent<Marker>()->id, 2);
 }
 
 TEST_F(LookupTest, HierarchyOrderIsDepthFirstParentBeforeChildren) {
@@ -59,6 +65,8 @@ TEST_F(LookupTest, HierarchyOrderIsDepthFirstParentBeforeChildren) {
   EXPECT_EQ(world->Find("Room")->transform().GetChild(0)->name(), "Door") << "the first Room in order";
   EXPECT_EQ(world->Find("Rooms/Room/Door")->GetComponent<Marker>()->id, 3);
   EXPECT_EQ(world->Find("Hidden"), nullptr);
+  EXPECT_EQ(world->FindWithTag("Goal")->name(), "Door");
+  EXPECT_EQ(world->FindWithTag("Lamp"), nullptr) << "nothing below an inactive object is found";
 
   GameObject* rooms = world->Find("Rooms");
   EXPECT_EQ(rooms->GetComponentInChildren<Marker>()->id, 3);
