@@ -1,11 +1,29 @@
 #include "bench/heap_allocations.h"
 
+#include <LinearMath/btAlignedAllocator.h>
+
 #include <atomic>
 #include <cstdlib>
 #include <new>
 
 namespace {
 std::atomic<uint64_t> allocations{0};
+}  // namespace
+
+// Bullet's shapes, bodies and arrays are allocated through its own allocator; counted here too.
+// Not static, so a debugger can stop on it by name.
+void* CountedPhysicsAllocation(size_t size) {
+  allocations.fetch_add(1, std::memory_order_relaxed);
+  return std::malloc(size);
+}
+
+namespace {
+void FreePhysicsAllocation(void* p) { std::free(p); }
+// Set before main, so before any world (and so any physics object) exists.
+const bool physicsAllocationsCounted = [] {
+  btAlignedAllocSetCustom(CountedPhysicsAllocation, FreePhysicsAllocation);
+  return true;
+}();
 }  // namespace
 
 namespace bench {
