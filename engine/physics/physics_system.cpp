@@ -165,6 +165,7 @@ struct PhysicsSystem::Impl {
   btSphereShape querySphere{1};
   btBoxShape queryBox{btVector3(1, 1, 1)};
   btCollisionObject queryObject;
+  btCollisionObject childProbe;  // stands for one solid collider of a body in an overlap query
   uint32_t queryStamp = 0;
   float lastStep = 0.02f;
 
@@ -174,6 +175,7 @@ struct PhysicsSystem::Impl {
     world.getPairCache()->setOverlapFilterCallback(&pairFilter);
     world.setGravity(btVector3(0, Physics::kGravity, 0));
     queryObject.setUserIndex(kQueryObject);
+    childProbe.setUserIndex(kColliderObject);
     queryBox.setMargin(0);
   }
 
@@ -942,6 +944,46 @@ struct PhysicsSystem::Impl {
     }
   };
 
+  // What the broadphase finds near an overlap query, tested as Bullet's own contact test would.
+  // That test builds a compound algorithm, which allocates, for every body it meets; here a body's
+  // solid colliders are tested one at a time instead, in the compound's order, each through a
+  // probe object that stands for that collider alone.
+  struct OverlapCandidates : btBroadphaseAabbCallback {
+    Impl* impl;
+    OverlapCallback& results;
+    btVector3 queryMin, queryMax;
+    OverlapCandidates(Impl* i, OverlapCallback& r) : impl(i), results(r) {}
+    bool process(const btBroadphaseProxy* proxy) override {
+      auto* object = static_cast<btCollisionObject*>(proxy->m_clientObject);
+      if (!results.needsCollision(object->getBroadphaseHandle())) return true;
+      if (object->getUserIndex() == kBodyObject) {
+        impl->OverlapSolids(*static_cast<PhysicsBodyRecord*>(object->getUserPointer()), *this);
+      } else {
+        impl->world.contactPairTest(&impl->queryObject, object, results);
+      }
+      return true;
+    }
+  };
+
+  void OverlapSolids(PhysicsBodyRecord& b, OverlapCandidates& candidates) {
+    if (b.body->getCollisionShape() != b.compound.get()) return;  // no solid colliders
+    OverlapCallback& results = candidates.results;
+    const btTransform& pose = b.body->getWorldTransform();
+    for (int i = 0; i < b.compound->getNumChildShapes() && results.count < results.capacity; ++i) {
+      PhysicsColliderRecord* r = b.solids[static_cast<size_t>(i)];
+      if (!Accepts(r, results.mask, results.triggers)) continue;
+      btCollisionShape* shape = b.compound->getChildShape(i);
+      const btTransform childPose = pose * b.compound->getChildTransform(i);
+      btVector3 childMin, childMax;
+      shape->getAabb(childPose, childMin, childMax);
+      if (!TestAabbAgainstAabb2(childMin, childMax, candidates.queryMin, candidates.queryMax)) continue;
+      childProbe.setCollisionShape(shape);
+      childProbe.setWorldTransform(childPose);
+      childProbe.setUserPointer(r);
+      world.contactPairTest(&queryObject, &childProbe, results);
+    }
+  }
+
   static bool Direction(Vector3 direction, float& maxDistance, btVector3& unit) {
     const float length = glm::length(direction);
     if (!(length > 1e-6f) || !(maxDistance > 0)) return false;
@@ -965,7 +1007,9 @@ struct PhysicsSystem::Impl {
     queryObject.setCollisionShape(const_cast<btCollisionShape*>(&shape));
     queryObject.setWorldTransform(pose);
     OverlapCallback callback(this, mask, triggers, results, capacity);
-    world.contactTest(&queryObject, callback);
+    OverlapCandidates candidates(this, callback);
+    shape.getAabb(pose, candidates.queryMin, candidates.queryMax);
+    world.getBroadphase()->aabbTest(candidates.queryMin, candidates.queryMax, candidates);
     for (int i = callback.count; i < capacity; ++i) results[i] = nullptr;
     return callback.count;
   }

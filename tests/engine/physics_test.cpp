@@ -336,6 +336,9 @@ TEST_F(PhysicsTest, OverlapsFillTheCallersArrayUpToItsCapacity) {
   std::sort(names.begin(), names.end());
   EXPECT_EQ(names, (std::vector<std::string>{"A", "Arm", "B", "Body", "C"}));
   for (int i = n; i < 20; ++i) EXPECT_EQ(slots[i], nullptr);
+  // Each of a body's colliders is where it stands: a small sphere by the arm finds the arm alone.
+  ASSERT_EQ(Physics::OverlapSphere(world, {-1, -1.5f, 0}, 0.4f, slots, 20), 1);
+  EXPECT_EQ(slots[0]->gameObject().name(), "Arm");
 
   // A small array holds what fits and nothing past its end is written.
   Collider* small[4] = {nullptr, nullptr, nullptr, reinterpret_cast<Collider*>(&slots)};
