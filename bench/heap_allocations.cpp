@@ -8,12 +8,14 @@
 
 namespace {
 std::atomic<uint64_t> allocations{0};
+std::atomic<uint64_t> physicsAllocations{0};
 }  // namespace
 
 // Bullet's shapes, bodies and arrays are allocated through its own allocator; counted here too.
 // Not static, so a debugger can stop on it by name.
 void* CountedPhysicsAllocation(size_t size) {
   allocations.fetch_add(1, std::memory_order_relaxed);
+  physicsAllocations.fetch_add(1, std::memory_order_relaxed);
   return std::malloc(size);
 }
 
@@ -28,6 +30,7 @@ const bool physicsAllocationsCounted = [] {
 
 namespace bench {
 uint64_t HeapAllocations() { return allocations.load(std::memory_order_relaxed); }
+uint64_t PhysicsLibraryAllocations() { return physicsAllocations.load(std::memory_order_relaxed); }
 }  // namespace bench
 
 void* operator new(std::size_t size) {

@@ -14,5 +14,7 @@
 namespace bench {
 
 uint64_t HeapAllocations();
+// The part of HeapAllocations made by the physics library's allocator.
+uint64_t PhysicsLibraryAllocations();
 
 }  // namespace bench
