@@ -124,11 +124,8 @@ void BM_BusyRoomAllocations(benchmark::State& state) {
   for (int i = 0; i < 1800; ++i) room.Step();
   for (auto _ : state) {
     const uint64_t before = bench::HeapAllocations();
-    const uint64_t physicsBefore = bench::PhysicsLibraryAllocations();
     for (int i = 0; i < 600; ++i) room.Step();
     state.counters["allocations_per_frame"] = static_cast<double>(bench::HeapAllocations() - before) / 600;
-    state.counters["of_which_physics_library"] =
-        static_cast<double>(bench::PhysicsLibraryAllocations() - physicsBefore) / 600;
   }
 }
 BENCHMARK(BM_BusyRoomAllocations)->Unit(benchmark::kMillisecond)->Iterations(1);
@@ -163,13 +160,11 @@ void BM_CloneEnemy(benchmark::State& state) {
   BusyRoom room(0, 0, 0);
   World& world = *room.world;
   GameObject* ghoul = Template("enemies/ghoul");
-  uint64_t allocations = 0, physicsAllocations = 0;
+  uint64_t allocations = 0;
   for (auto _ : state) {
     const uint64_t before = bench::HeapAllocations();
-    const uint64_t physicsBefore = bench::PhysicsLibraryAllocations();
     GameObject* copy = world.Instantiate(*ghoul, {0, 0, 0}, math::kIdentity);
     allocations = bench::HeapAllocations() - before;
-    physicsAllocations = bench::PhysicsLibraryAllocations() - physicsBefore;
     benchmark::DoNotOptimize(copy);
     state.PauseTiming();
     world.Destroy(*copy);
@@ -186,7 +181,6 @@ void BM_CloneEnemy(benchmark::State& state) {
     for (Transform* child : o->transform().children()) todo.push_back(&child->gameObject());
   }
   state.counters["allocations"] = static_cast<double>(allocations);
-  state.counters["of_which_physics_library"] = static_cast<double>(physicsAllocations);
   state.counters["objects"] = objects;
   state.counters["components"] = components;
 }

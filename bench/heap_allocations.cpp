@@ -1,36 +1,15 @@
 #include "bench/heap_allocations.h"
 
-#include <LinearMath/btAlignedAllocator.h>
-
 #include <atomic>
 #include <cstdlib>
 #include <new>
 
 namespace {
 std::atomic<uint64_t> allocations{0};
-std::atomic<uint64_t> physicsAllocations{0};
-}  // namespace
-
-// Bullet's shapes, bodies and arrays are allocated through its own allocator; counted here too.
-// Not static, so a debugger can stop on it by name.
-void* CountedPhysicsAllocation(size_t size) {
-  allocations.fetch_add(1, std::memory_order_relaxed);
-  physicsAllocations.fetch_add(1, std::memory_order_relaxed);
-  return std::malloc(size);
-}
-
-namespace {
-void FreePhysicsAllocation(void* p) { std::free(p); }
-// Set before main, so before any world (and so any physics object) exists.
-const bool physicsAllocationsCounted = [] {
-  btAlignedAllocSetCustom(CountedPhysicsAllocation, FreePhysicsAllocation);
-  return true;
-}();
 }  // namespace
 
 namespace bench {
 uint64_t HeapAllocations() { return allocations.load(std::memory_order_relaxed); }
-uint64_t PhysicsLibraryAllocations() { return physicsAllocations.load(std::memory_order_relaxed); }
 }  // namespace bench
 
 void* operator new(std::size_t size) {

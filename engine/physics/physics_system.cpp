@@ -16,6 +16,7 @@
 #include "engine/core/transform.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/collision.h"
+#include "engine/physics/physics_memory.h"
 #include "engine/physics/rigidbody.h"
 
 namespace engine {
@@ -1017,7 +1018,8 @@ struct PhysicsSystem::Impl {
 
 // --- PhysicsSystem -----------------------------------------------------------------------------
 
-PhysicsSystem::PhysicsSystem() : impl_(std::make_unique<Impl>()) {}
+// The recycler is in place before the first Bullet object is made.
+PhysicsSystem::PhysicsSystem() : impl_((UseRecycledPhysicsMemory(), std::make_unique<Impl>())) {}
 
 PhysicsSystem::~PhysicsSystem() {
   // Components that outlive the world's physics (none should) forget it.
