@@ -2,6 +2,9 @@
 
 #include <LinearMath/btAlignedAllocator.h>
 
+#include <malloc.h>
+
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <mutex>
@@ -24,34 +27,35 @@ namespace engine {
 
 namespace {
 
-constexpr size_t kGrain = 16;     // block sizes are rounded up to this
-constexpr size_t kClasses = 64;   // so blocks up to 1 KiB are recycled
+constexpr size_t kGrain = 8;      // block sizes are counted in these
+constexpr size_t kClasses = 128;  // so blocks up to 1 KiB are recycled
+constexpr size_t kReach = 2;      // a request may take a block up to this many classes larger
 
-// Before each block, keeping what follows it aligned as operator new aligns: its size class
-// (0: not recycled) and, while it waits in a list, the next one waiting.
-struct alignas(16) Header {
-  size_t sizeClass = 0;
-  Header* next = nullptr;
+// A block's class is what the heap says it can hold, so blocks carry no header and lie in memory
+// as the library's own would. The heap may round a block up, so a block taken for one class can
+// come back as the next one up: a request also looks a little above its own class.
+size_t ClassOf(void* block) { return malloc_usable_size(block) / kGrain; }
+
+// A block waiting in a list keeps the next one waiting in its first bytes; the rest is poisoned.
+struct Waiting {
+  Waiting* next = nullptr;
 };
-
-void* Payload(Header* h) { return reinterpret_cast<unsigned char*>(h) + sizeof(Header); }
-Header* HeaderOf(void* p) { return reinterpret_cast<Header*>(static_cast<unsigned char*>(p) - sizeof(Header)); }
 
 void Poison([[maybe_unused]] void* p, [[maybe_unused]] size_t size) {
 #ifdef UC_PHYSICS_MEMORY_POISON
-  ASAN_POISON_MEMORY_REGION(p, size);
+  ASAN_POISON_MEMORY_REGION(static_cast<unsigned char*>(p) + sizeof(Waiting), size - sizeof(Waiting));
 #endif
 }
 
 void Unpoison([[maybe_unused]] void* p, [[maybe_unused]] size_t size) {
 #ifdef UC_PHYSICS_MEMORY_POISON
-  ASAN_UNPOISON_MEMORY_REGION(p, size);
+  ASAN_UNPOISON_MEMORY_REGION(static_cast<unsigned char*>(p) + sizeof(Waiting), size - sizeof(Waiting));
 #endif
 }
 
 struct Lists {
   std::mutex mutex;
-  std::array<Header*, kClasses + 1> waiting{};  // by size class
+  std::array<Waiting*, kClasses + kReach + 1> waiting{};  // by class
 };
 
 // Never destroyed: the library may give blocks back while the program's statics go.
@@ -61,38 +65,33 @@ Lists& lists() {
 }
 
 void* Allocate(size_t size) {
-  const size_t sizeClass = (size + kGrain - 1) / kGrain;
-  if (sizeClass == 0 || sizeClass > kClasses) {
-    auto* h = new (::operator new(sizeof(Header) + size)) Header{};
-    return Payload(h);
-  }
-  {
+  const size_t sizeClass = std::max<size_t>((size + kGrain - 1) / kGrain, 1);
+  if (sizeClass <= kClasses) {
     Lists& l = lists();
     std::lock_guard<std::mutex> lock(l.mutex);
-    if (Header* h = l.waiting[sizeClass]) {
-      l.waiting[sizeClass] = h->next;
-      h->next = nullptr;
-      Unpoison(Payload(h), sizeClass * kGrain);
-      return Payload(h);
+    for (size_t c = sizeClass; c <= sizeClass + kReach; ++c) {
+      if (Waiting* w = l.waiting[c]) {
+        l.waiting[c] = w->next;
+        Unpoison(w, c * kGrain);
+        w->~Waiting();
+        return w;
+      }
     }
   }
-  auto* h = new (::operator new(sizeof(Header) + sizeClass * kGrain)) Header{sizeClass, nullptr};
-  return Payload(h);
+  return ::operator new(std::max(sizeClass * kGrain, sizeof(Waiting)));
 }
 
 void Free(void* p) {
   if (!p) return;
-  Header* h = HeaderOf(p);
-  if (h->sizeClass == 0) {
-    h->~Header();
-    ::operator delete(h);
+  const size_t sizeClass = ClassOf(p);
+  if (sizeClass > kClasses + kReach) {
+    ::operator delete(p);
     return;
   }
-  Poison(p, h->sizeClass * kGrain);
   Lists& l = lists();
   std::lock_guard<std::mutex> lock(l.mutex);
-  h->next = l.waiting[h->sizeClass];
-  l.waiting[h->sizeClass] = h;
+  l.waiting[sizeClass] = new (p) Waiting{l.waiting[sizeClass]};
+  Poison(p, sizeClass * kGrain);
 }
 
 }  // namespace
