@@ -28,7 +28,10 @@ namespace engine {
 namespace {
 
 constexpr size_t kGrain = 8;      // block sizes are counted in these
-constexpr size_t kClasses = 128;  // so blocks up to 1 KiB are recycled
+// Blocks up to 128 bytes are recycled: what comes and goes in a fight (broadphase proxies and tree
+// nodes, the arrays of collision algorithms) is that small, while shapes and bodies stay with the
+// heap, which lays a new floor's out packed and in order.
+constexpr size_t kClasses = 16;
 constexpr size_t kReach = 2;      // a request may take a block up to this many classes larger
 
 // A block's class is what the heap says it can hold, so blocks carry no header and lie in memory
@@ -95,6 +98,19 @@ void Free(void* p) {
 }
 
 }  // namespace
+
+void ReleaseRecycledPhysicsMemory() {
+  Lists& l = lists();
+  std::lock_guard<std::mutex> lock(l.mutex);
+  for (size_t c = 0; c < l.waiting.size(); ++c) {
+    while (Waiting* w = l.waiting[c]) {
+      l.waiting[c] = w->next;
+      Unpoison(w, c * kGrain);
+      w->~Waiting();
+      ::operator delete(w);
+    }
+  }
+}
 
 void UseRecycledPhysicsMemory() {
   static const bool installed = [] {

@@ -1031,6 +1031,9 @@ PhysicsSystem::~PhysicsSystem() {
     b->rigidbody->record_ = nullptr;
     b->rigidbody->system_ = nullptr;
   }
+  // A world's worth of blocks goes back to the heap, so the next world is laid out packed.
+  impl_.reset();
+  ReleaseRecycledPhysicsMemory();
 }
 
 PhysicsSystem& PhysicsSystem::Of(World& world) {

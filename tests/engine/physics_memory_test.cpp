@@ -43,6 +43,13 @@ TEST(PhysicsMemoryTest, BlocksGivenBackAreHandedOutAgainForTheirSize) {
   for (int i = 0; i < 100; ++i) bytes[i] = static_cast<unsigned char>(i);  // the sanitizer checks the reach
   btAlignedFree(larger);
   btAlignedFree(again);
+#if defined(UC_SANITIZED)
+  // Once released, the blocks are the heap's again (which, under the sanitizer, hands out another).
+  ReleaseRecycledPhysicsMemory();
+  void* after = btAlignedAlloc(100, 16);
+  EXPECT_NE(after, again);
+  btAlignedFree(after);
+#endif
 }
 
 }  // namespace
