@@ -6,7 +6,9 @@
 #include <array>
 #include <cmath>
 #include <cstdio>
+#include <new>
 #include <string>
+#include <typeinfo>
 #include <vector>
 
 #include "engine/core/behaviour.h"
@@ -14,6 +16,7 @@
 #include "engine/core/transform.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/collision.h"
+#include "engine/physics/physics_memory.h"
 #include "engine/physics/rigidbody.h"
 
 namespace engine {
@@ -36,6 +39,8 @@ struct PhysicsColliderRecord {
   std::unique_ptr<btTriangleMesh> mesh;
   std::unique_ptr<btCollisionShape> shape;    // sizes and scale baked in
   std::unique_ptr<btCollisionObject> object;  // own collision object, when not a child of a body
+  std::unique_ptr<btCollisionObject> idleObject;  // one out of the world, kept to be set up afresh
+  const std::type_info* kind = nullptr;           // the collider's type: a spare record's shape suits it
   btTransform centerOffset;                   // `center`, scaled, in the collider's own axes
   // The collider transform's matrix when last read (for a solid collider of a body: relative to
   // the body's object).
@@ -144,6 +149,11 @@ struct PhysicsSystem::Impl {
 
   std::vector<std::unique_ptr<PhysicsColliderRecord>> colliders;
   std::vector<std::unique_ptr<PhysicsBodyRecord>> bodies;
+  // Records of colliders and bodies taken out of the world (a pooled object put away), kept with
+  // their Bullet objects and list capacity: the next ones added are set up in them afresh instead
+  // of being allocated, so a pool's objects coming and going allocate nothing once warmed up.
+  std::vector<std::unique_ptr<PhysicsColliderRecord>> spareColliders;
+  std::vector<std::unique_ptr<PhysicsBodyRecord>> spareBodies;
   uint64_t nextId = 1;
   std::array<uint32_t, 32> layerMatrix;  // bit j of row i: layers i and j collide
 
@@ -156,6 +166,7 @@ struct PhysicsSystem::Impl {
   btSphereShape querySphere{1};
   btBoxShape queryBox{btVector3(1, 1, 1)};
   btCollisionObject queryObject;
+  btCollisionObject childProbe;  // stands for one solid collider of a body in an overlap query
   uint32_t queryStamp = 0;
   float lastStep = 0.02f;
 
@@ -165,6 +176,7 @@ struct PhysicsSystem::Impl {
     world.getPairCache()->setOverlapFilterCallback(&pairFilter);
     world.setGravity(btVector3(0, Physics::kGravity, 0));
     queryObject.setUserIndex(kQueryObject);
+    childProbe.setUserIndex(kColliderObject);
     queryBox.setMargin(0);
   }
 
@@ -238,6 +250,17 @@ struct PhysicsSystem::Impl {
 
   // --- shapes --------------------------------------------------------------------------------
 
+  // Makes `slot` a new T, built in the memory of the shape already there when that is a T too.
+  template <class T, class... Args>
+  static T& Renew(std::unique_ptr<btCollisionShape>& slot, Args... args) {
+    if (slot && typeid(*slot) == typeid(T)) {
+      slot->~btCollisionShape();
+      return *new (slot.get()) T(args...);
+    }
+    slot = std::make_unique<T>(args...);
+    return static_cast<T&>(*slot);
+  }
+
   // Builds the collider's Bullet shape with the transform's scale baked in. False (with a message
   // naming the collider) when its sizes make no shape.
   static bool BuildShape(PhysicsColliderRecord& r) {
@@ -245,13 +268,13 @@ struct PhysicsSystem::Impl {
     const Vector3 scale = glm::abs(c.transform().lossyScale());
     r.centerOffset = btTransform(btQuaternion::getIdentity(), ToBt(c.center * c.transform().lossyScale()));
     if (auto* box = dynamic_cast<BoxCollider*>(&c)) {
-      r.shape = std::make_unique<btBoxShape>(ToBt(glm::abs(box->size) * scale * 0.5f));
+      Renew<btBoxShape>(r.shape, ToBt(glm::abs(box->size) * scale * 0.5f));
     } else if (auto* sphere = dynamic_cast<SphereCollider*>(&c)) {
       if (!(sphere->radius > 0)) {
         ReportContentProblem(c, "radius", "must be above 0, got " + std::to_string(sphere->radius));
         return false;
       }
-      r.shape = std::make_unique<btSphereShape>(sphere->radius * std::max({scale.x, scale.y, scale.z}));
+      Renew<btSphereShape>(r.shape, sphere->radius * std::max({scale.x, scale.y, scale.z}));
     } else if (auto* capsule = dynamic_cast<CapsuleCollider*>(&c)) {
       if (capsule->direction < 0 || capsule->direction > 2) {
         ReportContentProblem(c, "direction", "must be 0 (x), 1 (y) or 2 (z), got " + std::to_string(capsule->direction));
@@ -264,9 +287,9 @@ struct PhysicsSystem::Impl {
       const int axis = capsule->direction;
       const float radius = capsule->radius * MaxAbs(scale[(axis + 1) % 3], scale[(axis + 2) % 3]);
       const float cylinder = std::max(0.0f, std::fabs(capsule->height) * scale[axis] - 2 * radius);
-      if (axis == 0) r.shape = std::make_unique<btCapsuleShapeX>(radius, cylinder);
-      if (axis == 1) r.shape = std::make_unique<btCapsuleShape>(radius, cylinder);
-      if (axis == 2) r.shape = std::make_unique<btCapsuleShapeZ>(radius, cylinder);
+      if (axis == 0) Renew<btCapsuleShapeX>(r.shape, radius, cylinder);
+      if (axis == 1) Renew<btCapsuleShape>(r.shape, radius, cylinder);
+      if (axis == 2) Renew<btCapsuleShapeZ>(r.shape, radius, cylinder);
     } else if (auto* meshCollider = dynamic_cast<MeshCollider*>(&c)) {
       const auto& v = meshCollider->vertices;
       const auto& t = meshCollider->triangles;
@@ -275,6 +298,7 @@ struct PhysicsSystem::Impl {
                                                  std::to_string(t.size()) + " indices");
         return false;
       }
+      r.shape.reset();  // it may read the old mesh
       r.mesh = std::make_unique<btTriangleMesh>();
       for (size_t i = 0; i < t.size(); i += 3) {
         for (size_t k = 0; k < 3; ++k) {
@@ -328,7 +352,13 @@ struct PhysicsSystem::Impl {
       body->dirty = true;
       return;
     }
-    r.object = std::make_unique<btCollisionObject>();
+    if (r.idleObject) {
+      r.idleObject->~btCollisionObject();
+      new (r.idleObject.get()) btCollisionObject();
+      r.object = std::move(r.idleObject);
+    } else {
+      r.object = std::make_unique<btCollisionObject>();
+    }
     r.object->setCollisionShape(r.shape.get());
     r.object->setUserIndex(kColliderObject);
     r.object->setUserPointer(&r);
@@ -358,14 +388,35 @@ struct PhysicsSystem::Impl {
     }
     if (r.object) {
       world.removeCollisionObject(r.object.get());
-      r.object.reset();
+      r.idleObject = std::move(r.object);
     }
     r.body = nullptr;
     r.childIndex = -1;
   }
 
+  // A spare record that held a collider of the same type (its shape is remade in place), or any
+  // spare one, or a new one; set up as new either way.
+  std::unique_ptr<PhysicsColliderRecord> NewColliderRecord(const Collider& c) {
+    if (spareColliders.empty()) return std::make_unique<PhysicsColliderRecord>();
+    auto suits = std::find_if(spareColliders.rbegin(), spareColliders.rend(),
+                              [&](const auto& r) { return *r->kind == typeid(c); });
+    if (suits == spareColliders.rend()) suits = spareColliders.rbegin();
+    std::unique_ptr<PhysicsColliderRecord> r = std::move(*suits);
+    *suits = std::move(spareColliders.back());
+    spareColliders.pop_back();
+    std::unique_ptr<btTriangleMesh> mesh = std::move(r->mesh);  // a mesh shape may point at it
+    std::unique_ptr<btCollisionShape> shape = std::move(r->shape);
+    std::unique_ptr<btCollisionObject> idleObject = std::move(r->idleObject);
+    *r = PhysicsColliderRecord{};
+    r->mesh = std::move(mesh);
+    r->shape = std::move(shape);
+    r->idleObject = std::move(idleObject);
+    return r;
+  }
+
   void AddCollider(Collider& c, PhysicsSystem* owner) {
-    auto r = std::make_unique<PhysicsColliderRecord>();
+    std::unique_ptr<PhysicsColliderRecord> r = NewColliderRecord(c);
+    r->kind = &typeid(c);
     r->collider = &c;
     r->transform = &c.transform();
     c.transform().AddPhysicsWatcher(1);
@@ -404,8 +455,11 @@ struct PhysicsSystem::Impl {
     c.record_ = nullptr;
     c.system_ = nullptr;
     const size_t i = r->index;
-    colliders[i] = std::move(colliders.back());
-    colliders[i]->index = i;
+    spareColliders.push_back(std::move(colliders[i]));
+    if (i + 1 < colliders.size()) {
+      colliders[i] = std::move(colliders.back());
+      colliders[i]->index = i;
+    }
     colliders.pop_back();
   }
 
@@ -420,17 +474,38 @@ struct PhysicsSystem::Impl {
 
   // --- bodies --------------------------------------------------------------------------------
 
+  // A spare record (its compound is empty, its Bullet body is built anew in place) or a new one.
+  std::unique_ptr<PhysicsBodyRecord> NewBodyRecord() {
+    btRigidBody::btRigidBodyConstructionInfo info(1, nullptr, &emptyShape);
+    if (spareBodies.empty()) {
+      auto b = std::make_unique<PhysicsBodyRecord>();
+      b->compound = std::make_unique<btCompoundShape>(false, 0);
+      b->body = std::make_unique<btRigidBody>(info);
+      return b;
+    }
+    std::unique_ptr<PhysicsBodyRecord> b = std::move(spareBodies.back());
+    spareBodies.pop_back();
+    PhysicsBodyRecord spare = std::move(*b);
+    *b = PhysicsBodyRecord{};
+    b->compound = std::move(spare.compound);
+    b->body = std::move(spare.body);
+    b->body->~btRigidBody();
+    new (b->body.get()) btRigidBody(info);
+    b->solids = std::move(spare.solids);
+    b->triggers = std::move(spare.triggers);
+    b->solids.clear();
+    b->triggers.clear();
+    return b;
+  }
+
   void AddBody(Rigidbody& rb, PhysicsSystem* owner) {
-    auto b = std::make_unique<PhysicsBodyRecord>();
+    std::unique_ptr<PhysicsBodyRecord> b = NewBodyRecord();
     PhysicsBodyRecord& body = *b;
     body.id = nextId++;
     body.rigidbody = &rb;
     body.transform = &rb.transform();
     rb.transform().AddPhysicsWatcher(1);
     body.index = bodies.size();
-    body.compound = std::make_unique<btCompoundShape>(false, 0);
-    btRigidBody::btRigidBodyConstructionInfo info(1, nullptr, &emptyShape);
-    body.body = std::make_unique<btRigidBody>(info);
     body.body->setUserIndex(kBodyObject);
     body.body->setUserPointer(&body);
     body.body->setFlags(body.body->getFlags() | BT_DISABLE_WORLD_GRAVITY);
@@ -473,8 +548,11 @@ struct PhysicsSystem::Impl {
     rb.record_ = nullptr;
     rb.system_ = nullptr;
     const size_t i = b->index;
-    bodies[i] = std::move(bodies.back());
-    bodies[i]->index = i;
+    spareBodies.push_back(std::move(bodies[i]));
+    if (i + 1 < bodies.size()) {
+      bodies[i] = std::move(bodies.back());
+      bodies[i]->index = i;
+    }
     bodies.pop_back();
   }
 
@@ -867,6 +945,46 @@ struct PhysicsSystem::Impl {
     }
   };
 
+  // What the broadphase finds near an overlap query, tested as Bullet's own contact test would.
+  // That test builds a compound algorithm, which allocates, for every body it meets; here a body's
+  // solid colliders are tested one at a time instead, in the compound's order, each through a
+  // probe object that stands for that collider alone.
+  struct OverlapCandidates : btBroadphaseAabbCallback {
+    Impl* impl;
+    OverlapCallback& results;
+    btVector3 queryMin, queryMax;
+    OverlapCandidates(Impl* i, OverlapCallback& r) : impl(i), results(r) {}
+    bool process(const btBroadphaseProxy* proxy) override {
+      auto* object = static_cast<btCollisionObject*>(proxy->m_clientObject);
+      if (!results.needsCollision(object->getBroadphaseHandle())) return true;
+      if (object->getUserIndex() == kBodyObject) {
+        impl->OverlapSolids(*static_cast<PhysicsBodyRecord*>(object->getUserPointer()), *this);
+      } else {
+        impl->world.contactPairTest(&impl->queryObject, object, results);
+      }
+      return true;
+    }
+  };
+
+  void OverlapSolids(PhysicsBodyRecord& b, OverlapCandidates& candidates) {
+    if (b.body->getCollisionShape() != b.compound.get()) return;  // no solid colliders
+    OverlapCallback& results = candidates.results;
+    const btTransform& pose = b.body->getWorldTransform();
+    for (int i = 0; i < b.compound->getNumChildShapes() && results.count < results.capacity; ++i) {
+      PhysicsColliderRecord* r = b.solids[static_cast<size_t>(i)];
+      if (!Accepts(r, results.mask, results.triggers)) continue;
+      btCollisionShape* shape = b.compound->getChildShape(i);
+      const btTransform childPose = pose * b.compound->getChildTransform(i);
+      btVector3 childMin, childMax;
+      shape->getAabb(childPose, childMin, childMax);
+      if (!TestAabbAgainstAabb2(childMin, childMax, candidates.queryMin, candidates.queryMax)) continue;
+      childProbe.setCollisionShape(shape);
+      childProbe.setWorldTransform(childPose);
+      childProbe.setUserPointer(r);
+      world.contactPairTest(&queryObject, &childProbe, results);
+    }
+  }
+
   static bool Direction(Vector3 direction, float& maxDistance, btVector3& unit) {
     const float length = glm::length(direction);
     if (!(length > 1e-6f) || !(maxDistance > 0)) return false;
@@ -890,7 +1008,9 @@ struct PhysicsSystem::Impl {
     queryObject.setCollisionShape(const_cast<btCollisionShape*>(&shape));
     queryObject.setWorldTransform(pose);
     OverlapCallback callback(this, mask, triggers, results, capacity);
-    world.contactTest(&queryObject, callback);
+    OverlapCandidates candidates(this, callback);
+    shape.getAabb(pose, candidates.queryMin, candidates.queryMax);
+    world.getBroadphase()->aabbTest(candidates.queryMin, candidates.queryMax, candidates);
     for (int i = callback.count; i < capacity; ++i) results[i] = nullptr;
     return callback.count;
   }
@@ -898,7 +1018,8 @@ struct PhysicsSystem::Impl {
 
 // --- PhysicsSystem -----------------------------------------------------------------------------
 
-PhysicsSystem::PhysicsSystem() : impl_(std::make_unique<Impl>()) {}
+// The recycler is in place before the first Bullet object is made.
+PhysicsSystem::PhysicsSystem() : impl_((UseRecycledPhysicsMemory(), std::make_unique<Impl>())) {}
 
 PhysicsSystem::~PhysicsSystem() {
   // Components that outlive the world's physics (none should) forget it.
@@ -910,6 +1031,9 @@ PhysicsSystem::~PhysicsSystem() {
     b->rigidbody->record_ = nullptr;
     b->rigidbody->system_ = nullptr;
   }
+  // A world's worth of blocks goes back to the heap, so the next world is laid out packed.
+  impl_.reset();
+  ReleaseRecycledPhysicsMemory();
 }
 
 PhysicsSystem& PhysicsSystem::Of(World& world) {

@@ -336,6 +336,9 @@ TEST_F(PhysicsTest, OverlapsFillTheCallersArrayUpToItsCapacity) {
   std::sort(names.begin(), names.end());
   EXPECT_EQ(names, (std::vector<std::string>{"A", "Arm", "B", "Body", "C"}));
   for (int i = n; i < 20; ++i) EXPECT_EQ(slots[i], nullptr);
+  // Each of a body's colliders is where it stands: a small sphere by the arm finds the arm alone.
+  ASSERT_EQ(Physics::OverlapSphere(world, {-1, -1.5f, 0}, 0.4f, slots, 20), 1);
+  EXPECT_EQ(slots[0]->gameObject().name(), "Arm");
 
   // A small array holds what fits and nothing past its end is written.
   Collider* small[4] = {nullptr, nullptr, nullptr, reinterpret_cast<Collider*>(&slots)};
@@ -416,6 +419,45 @@ TEST_F(PhysicsTest, CollidersWithImpossibleSizesAreLeftOutWithAMessageNamingThem
   ASSERT_TRUE(Physics::Raycast(world, {0, 1, 0}, {0, -1, 0}, hit));
   EXPECT_EQ(hit.collider, mesh);
   EXPECT_NEAR(hit.distance, 1, 1e-3f);
+}
+
+// Pooled objects come and go: what the physics world kept of one put away is reused for the next
+// one brought in, which must act as newly added and not as the one before it.
+TEST_F(PhysicsTest, ObjectsBroughtInWhereOthersWerePutAwayActAsNewlyAdded) {
+  Box("Floor", {0, -0.5f, 0}, {40, 1, 40});
+  Rigidbody* big = Ball("Big", {0, 3, 0}, 1, false);
+  big->SetVelocity({5, 0, 0});
+  BoxCollider* zone = Box("Zone", {-10, 1, 0}, {2, 2, 2}, 0, true);
+  Steps(2);
+  const Vector3 bigWasAt = big->transform().position();
+  big->gameObject().SetActive(false);
+  zone->gameObject().SetActive(false);
+
+  Rigidbody* small = Ball("Small", {10, 3, 0}, 0.25f, false);
+  BoxCollider* wall = Box("Wall", {-20, 1, 0}, {1, 4, 1});
+  Steps(1);
+  EXPECT_NEAR(small->velocity().x, 0, 1e-5f);
+  EXPECT_LT(small->velocity().y, 0);  // falling from rest
+  RaycastHit hit;
+  ASSERT_TRUE(Physics::Raycast(world, small->transform().position() + Vector3(0, 5, 0), {0, -1, 0}, hit));
+  EXPECT_EQ(hit.collider->gameObject().name(), "Small");
+  EXPECT_NEAR(hit.distance, 5 - 0.25f, 1e-3f);
+  ASSERT_TRUE(Physics::Raycast(world, bigWasAt + Vector3(0, 5, 0), {0, -1, 0}, hit));
+  EXPECT_EQ(hit.collider->gameObject().name(), "Floor");
+  ASSERT_TRUE(Physics::Raycast(world, {-20, 10, 0}, {0, -1, 0}, hit, Physics::kInfinity, Physics::kAllLayers,
+                               QueryTriggers::Ignore));
+  EXPECT_EQ(hit.collider, wall);  // solid, though it may stand in the trigger's place
+  EXPECT_FALSE(Physics::Raycast(world, {-10, 10, 0}, {0, -1, 0}, hit, 8.5f));  // long enough for the zone, short of the floor
+
+  // The one brought back is itself again: its size, and the velocity it was put away with.
+  small->gameObject().SetActive(false);
+  big->gameObject().SetActive(true);
+  EXPECT_NEAR(big->velocity().x, 5, 1e-4f);
+  ASSERT_TRUE(Physics::Raycast(world, big->transform().position() + Vector3(0, 5, 0), {0, -1, 0}, hit));
+  EXPECT_EQ(hit.collider->gameObject().name(), "Big");
+  EXPECT_NEAR(hit.distance, 5 - 1, 1e-3f);
+  EXPECT_EQ(PhysicsSystem::Of(world).colliderCount(), 3);  // floor, wall, big
+  EXPECT_EQ(PhysicsSystem::Of(world).bodyCount(), 1);
 }
 
 // --- bodies --------------------------------------------------------------------------------------
