@@ -160,10 +160,12 @@ void BM_CloneEnemy(benchmark::State& state) {
   BusyRoom room(0, 0, 0);
   World& world = *room.world;
   GameObject* ghoul = Template("enemies/ghoul");
+  // A wave's spawn points stand on the room's floor, a few steps from the middle.
+  const Vector3 spawnPoint = fw::LocalPlayer::Of(world)->position() + Vector3(3, -1, 2);
   uint64_t allocations = 0;
   for (auto _ : state) {
     const uint64_t before = bench::HeapAllocations();
-    GameObject* copy = world.Instantiate(*ghoul, {0, 0, 0}, math::kIdentity);
+    GameObject* copy = world.Instantiate(*ghoul, spawnPoint, math::kIdentity);
     allocations = bench::HeapAllocations() - before;
     benchmark::DoNotOptimize(copy);
     state.PauseTiming();

@@ -46,20 +46,29 @@ private:
   float center_[3];
 };
 
+bool NearestWithin(const NavMesh::Impl& impl, Vector3 at, float reach, dtPolyRef& ref, Vector3& point) {
+  const float center[3] = {at.x, at.y, at.z};
+  const float extents[3] = {reach, reach, reach};
+  NearestPoint collector(*impl.query, center);
+  impl.query->queryPolygons(center, extents, &impl.filter, &collector);
+  if (!collector.best || collector.bestSqr > reach * reach) return false;
+  ref = collector.best;
+  point = {collector.point[0], collector.point[1], collector.point[2]};
+  return true;
+}
+
 bool Nearest(const NavMesh::Impl& impl, Vector3 at, float maxDistance, dtPolyRef& ref, Vector3& point) {
   ref = 0;
   if (!impl.query || !std::isfinite(maxDistance) || maxDistance < 0 || !std::isfinite(at.x) ||
       !std::isfinite(at.y) || !std::isfinite(at.z)) {
     return false;
   }
-  const float center[3] = {at.x, at.y, at.z};
-  const float extents[3] = {maxDistance, maxDistance, maxDistance};
-  NearestPoint collector(*impl.query, center);
-  impl.query->queryPolygons(center, extents, &impl.filter, &collector);
-  if (!collector.best || collector.bestSqr > maxDistance * maxDistance) return false;
-  ref = collector.best;
-  point = {collector.point[0], collector.point[1], collector.point[2]};
-  return true;
+  // Most positions asked about stand on the mesh or just above it, and a small box around them
+  // meets a few polygons where the whole reach meets dozens. A polygon found within the small
+  // box's half-size is the nearest of all: any polygon outside the box lies farther than that.
+  constexpr float kFirstReach = 0.5f;
+  if (maxDistance > kFirstReach && NearestWithin(impl, at, kFirstReach, ref, point)) return true;
+  return NearestWithin(impl, at, maxDistance, ref, point);
 }
 
 bool Finite(Vector3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
