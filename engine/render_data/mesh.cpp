@@ -223,10 +223,12 @@ std::shared_ptr<Mesh> PrimitiveMesh(std::string_view name) {
   static std::map<std::string, std::shared_ptr<Mesh>, std::less<>> cache;
   if (auto it = cache.find(name); it != cache.end()) return it->second;
   std::shared_ptr<Mesh> mesh;
+  // Scenes build their creatures from dozens of these, and a software renderer pays for every
+  // triangle of each: twelve sides keep them round to the eye with a fraction of the triangles.
   if (name == "box" || name == "cube") mesh = Mesh::Box();
-  else if (name == "sphere") mesh = Mesh::Sphere();
-  else if (name == "capsule") mesh = Mesh::Capsule();
-  else if (name == "cylinder") mesh = Mesh::Cylinder();
+  else if (name == "sphere") mesh = Mesh::Sphere(0.5f, 12, 8);
+  else if (name == "capsule") mesh = Mesh::Capsule(0.5f, 2, 12, 3);
+  else if (name == "cylinder") mesh = Mesh::Cylinder(0.5f, 2, 12);
   else if (name == "plane") mesh = Mesh::Plane();
   else return nullptr;
   mesh->SetAssetName(std::string(name));
