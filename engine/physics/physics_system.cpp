@@ -253,7 +253,7 @@ struct PhysicsSystem::Impl {
   // Makes `slot` a new T, built in the memory of the shape already there when that is a T too.
   template <class T, class... Args>
   static T& Renew(std::unique_ptr<btCollisionShape>& slot, Args... args) {
-    if (slot && typeid(*slot) == typeid(T)) {
+    if (const btCollisionShape* existing = slot.get(); existing && typeid(*existing) == typeid(T)) {
       slot->~btCollisionShape();
       return *new (slot.get()) T(args...);
     }

@@ -25,7 +25,7 @@ struct ValidatorRun {
 
 ValidatorRun Validate(const std::string& arguments) {
   ValidatorRun run;
-  std::string command = "'" + kValidator.string() + "' " + arguments + " 2>&1";
+  std::string command = std::string("'") + kValidator.string() + "' " + arguments + " 2>&1";
   FILE* pipe = popen(command.c_str(), "r");
   if (!pipe) return run;
   char buffer[4096];

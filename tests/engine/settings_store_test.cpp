@@ -445,7 +445,10 @@ TEST(SettingsStoreTest, AFileThatCannotBeWrittenIsFoundAtOpen) {
     const fs::path file = SpoiledSettings(dir.path, c.sql, c.shmFolder, c.walFolder, c.writeVersion);
     std::string notice;
     auto store = SettingsStore::Open(file, &notice);
-    EXPECT_NE(notice.find("\"" + file.string() + "\""), std::string::npos) << notice;
+    // Built by appending: GCC 12's optimiser takes the quotes added by operator+ for an overlapping copy.
+    std::string quotedFile = "\"";
+    quotedFile.append(file.string()).append("\"");
+    EXPECT_NE(notice.find(quotedFile), std::string::npos) << notice;
     EXPECT_NE(notice.find("data folder \"" + dir.path.string() + "\""), std::string::npos) << notice;
     EXPECT_NE(notice.find(c.named), std::string::npos) << notice;
     EXPECT_EQ(notice.find('\n'), std::string::npos) << "one line: " << notice;

@@ -116,7 +116,7 @@ TEST_F(UiTest, ButtonBindingCallsTheOperationWithItsArgument) {
   };
   auto arg = [](int i, float f, bool b, std::string t) { return BoundArgument{i, f, b, std::move(t)}; };
   const Case cases[] = {
-      {"Close", {}, {"Close"}},
+      {"Close", BoundArgument(), {"Close"}},
       {"Close", arg(3, 0, false, ""), {"Close"}},  // an operation without a parameter ignores it
       {"SetSkillToIncrease", arg(2, 0, false, ""), {"Skill 2"}},
       {"SetVolume", arg(0, 0.25f, false, ""), {"Volume 0.25"}},
