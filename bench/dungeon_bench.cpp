@@ -7,40 +7,20 @@
 #include <memory>
 #include <vector>
 
-#include "engine/content/content_library.h"
-#include "engine/core/type_registry.h"
+#include "bench/game_content.h"
 #include "engine/core/world.h"
 #include "engine/navigation/nav_mesh.h"
 #include "game/dungeon/dungeon_map.h"
 #include "game/dungeon/sliding_door.h"
 #include "game/encounters/area.h"
 #include "game/flow/game_manager.h"
-#include "game/register_game_types.h"
 
 namespace {
 
 using namespace engine;
 
-ContentLibrary& Content() {
-  static std::unique_ptr<ContentLibrary> content = [] {
-    RegisterEngineTypes(TypeRegistry::Global());
-    game::RegisterGameTypes(TypeRegistry::Global());
-    std::vector<ContentError> errors;
-    return ContentLibrary::Open(UC_CONTENT_DIR, errors);
-  }();
-  return *content;
-}
-
-WorldOptions FloorOptions() {
-  WorldOptions options;
-  options.seed = 3;
-  options.scenes = &Content();
-  options.project = Content().project();
-  return options;
-}
-
 void BM_GenerateDungeon(benchmark::State& state) {
-  World world(FloorOptions());
+  World world(bench::GameWorldOptions(3));
   world.LoadSceneNow("Floor");
   game::GameManager& manager = *game::GameManager::instance();
   std::vector<Ref<game::SlidingDoor>> doors;
@@ -79,7 +59,7 @@ BENCHMARK(BM_GenerateDungeon)->Unit(benchmark::kMicrosecond);
 
 // A floor scene loaded, laid out and given its navigation mesh, as a floor begins.
 void BM_LoadFloorWithNavigationMesh(benchmark::State& state) {
-  World world(FloorOptions());
+  World world(bench::GameWorldOptions(3));
   world.LoadSceneNow("Floor");
   for (auto _ : state) {
     world.LoadSceneNow("Floor");

@@ -10,37 +10,20 @@
 #include <memory>
 #include <vector>
 
+#include "bench/game_content.h"
 #include "bench/heap_allocations.h"
-#include "engine/content/content_library.h"
-#include "engine/core/type_registry.h"
 #include "engine/core/world.h"
 #include "engine/navigation/nav_mesh.h"
 #include "engine/navigation/nav_mesh_agent.h"
 #include "framework/object_pool.h"
 #include "framework/player/local_player.h"
 #include "game/flow/game_manager.h"
-#include "game/register_game_types.h"
 
 namespace {
 
 using namespace engine;
 
 constexpr int64_t kFrame = 16'666'667;
-
-ContentLibrary& Content() {
-  static std::unique_ptr<ContentLibrary> content = [] {
-    RegisterEngineTypes(TypeRegistry::Global());
-    game::RegisterGameTypes(TypeRegistry::Global());
-    std::vector<ContentError> errors;
-    return ContentLibrary::Open(UC_CONTENT_DIR, errors);
-  }();
-  return *content;
-}
-
-GameObject* Template(const char* name) {
-  std::vector<ContentError> errors;
-  return Content().GetTemplate(name, errors);
-}
 
 constexpr const char* kKinds[] = {"enemies/ghoul", "enemies/cultist", "enemies/skeleton_archer", "enemies/brute",
                                   "enemies/hound", "enemies/imp",     "enemies/eye",             "enemies/totem"};
@@ -50,11 +33,7 @@ constexpr const char* kKinds[] = {"enemies/ghoul", "enemies/cultist", "enemies/s
 class BusyRoom {
 public:
   BusyRoom(int enemies, int shots, int gore) : shots_(shots), gore_(gore) {
-    WorldOptions options;
-    options.seed = 5;
-    options.scenes = &Content();
-    options.project = Content().project();
-    world = std::make_unique<World>(std::move(options));
+    world = std::make_unique<World>(bench::GameWorldOptions(5));
     world->LoadSceneNow("Floor");
     for (int i = 0; i < 10; ++i) world->RunFrame(kFrame);
     player_ = fw::LocalPlayer::Of(*world);
@@ -63,10 +42,10 @@ public:
     Random& random = world->random();
     for (int i = 0; i < enemies; ++i) {
       const Vector3 at = centre_ + Vector3(random.Range(-7.0f, 7.0f), 0, random.Range(-7.0f, 7.0f));
-      world->Instantiate(*Template(kKinds[i % 8]), at, math::kIdentity);
+      world->Instantiate(*bench::GameTemplate(kKinds[i % 8]), at, math::kIdentity);
     }
-    fireball_ = Template("projectiles/enemy_fireball");
-    goreBit_ = Template("fx/gore_bit");
+    fireball_ = bench::GameTemplate("projectiles/enemy_fireball");
+    goreBit_ = bench::GameTemplate("fx/gore_bit");
     for (int i = 0; i < 120; ++i) Step();  // everyone under way; the pools have all they need
   }
 
@@ -159,7 +138,7 @@ BENCHMARK(BM_Crowd60Chasing)->Unit(benchmark::kMicrosecond);
 void BM_CloneEnemy(benchmark::State& state) {
   BusyRoom room(0, 0, 0);
   World& world = *room.world;
-  GameObject* ghoul = Template("enemies/ghoul");
+  GameObject* ghoul = bench::GameTemplate("enemies/ghoul");
   // A wave's spawn points stand on the room's floor, a few steps from the middle.
   const Vector3 spawnPoint = fw::LocalPlayer::Of(world)->position() + Vector3(3, -1, 2);
   uint64_t allocations = 0;

@@ -7,13 +7,11 @@
 #include <memory>
 #include <vector>
 
-#include "engine/content/content_library.h"
-#include "engine/core/type_registry.h"
+#include "bench/game_content.h"
 #include "engine/core/world.h"
 #include "framework/inventory/inventory.h"
 #include "framework/player/local_player.h"
 #include "game/flow/game_manager.h"
-#include "game/register_game_types.h"
 #include "rig/controls.h"
 
 namespace {
@@ -22,23 +20,9 @@ using namespace engine;
 
 constexpr int64_t kFrame = 16'666'667;
 
-engine::ContentLibrary& Content() {
-  static std::unique_ptr<ContentLibrary> content = [] {
-    RegisterEngineTypes(TypeRegistry::Global());
-    game::RegisterGameTypes(TypeRegistry::Global());
-    std::vector<ContentError> errors;
-    return ContentLibrary::Open(UC_CONTENT_DIR, errors);
-  }();
-  return *content;
-}
-
 void BM_FloorFrame(benchmark::State& state) {
   const bool busy = state.range(0) != 0;
-  WorldOptions options;
-  options.seed = 3;
-  options.scenes = &Content();
-  options.project = Content().project();
-  World world(std::move(options));
+  World world(bench::GameWorldOptions(3));
   world.LoadSceneNow("Floor");
   game::GameManager::instance()->ResetData();  // armed with the new game's three weapons
   for (int i = 0; i < 60; ++i) world.RunFrame(kFrame);

@@ -14,18 +14,15 @@
 #include <new>
 #include <vector>
 
+#include "bench/game_content.h"
 #include "bench/heap_allocations.h"
-#include "engine/content/content_library.h"
-#include "engine/core/type_registry.h"
 #include "engine/core/world.h"
 #include "framework/player/first_person_camera.h"
 #include "framework/player/local_player.h"
 #include "game/dungeon/sliding_door.h"
 #include "game/encounters/enemy_damage_handler.h"
 #include "game/flow/game_manager.h"
-#include "game/register_game_types.h"
 #include "rig/controls.h"
-
 
 namespace {
 
@@ -33,22 +30,8 @@ using namespace engine;
 
 constexpr int64_t kFrame = 16'666'667;
 
-ContentLibrary& Content() {
-  static std::unique_ptr<ContentLibrary> content = [] {
-    RegisterEngineTypes(TypeRegistry::Global());
-    game::RegisterGameTypes(TypeRegistry::Global());
-    std::vector<ContentError> errors;
-    return ContentLibrary::Open(UC_CONTENT_DIR, errors);
-  }();
-  return *content;
-}
-
 void BM_RoomFightFrame(benchmark::State& state) {
-  WorldOptions options;
-  options.seed = 5;  // a first wave of three
-  options.scenes = &Content();
-  options.project = Content().project();
-  World world(std::move(options));
+  World world(bench::GameWorldOptions(5));  // a first wave of three
   world.LoadSceneNow("Floor");
   game::GameManager& manager = *game::GameManager::instance();
   manager.ResetData();
