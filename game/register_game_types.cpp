@@ -55,6 +55,8 @@
 #include "game/flow/player_singleton.h"
 #include "game/flow/rune_description.h"
 #include "game/flow/touch_rig_singleton.h"
+#include "game/loot/ammo_to_give.h"
+#include "game/loot/spawnable_pickups.h"
 #include "game/player/apply_skill_points.h"
 #include "game/player/fp_rifle_reloader.h"
 #include "game/player/fp_weapon_shooter_extended.h"
@@ -115,6 +117,10 @@ void RegisterGameTypes(engine::TypeRegistry& registry) {
   registry.AddComponent<EnemySpawner>();
   registry.AddComponent<EnemyCounter>();
   registry.AddComponent<LavaDamage>();
+  // Pickups and loot
+  registry.AddAsset<AmmoToGive>();
+  registry.AddAsset<HowMuchForPickup>();
+  registry.AddAsset<SpawnablePickups>();
   // Player and HUD
   registry.AddComponent<MyFpControler>();
   registry.AddComponent<MyPlayerDamageHandler>();

@@ -181,7 +181,8 @@ engine::Transform* Cyclops::TakeDropPoint() {
 void Cyclops::SpawnStones() {
   engine::World& w = *world();
   if (auto* shake = w.FindObjectOfType<services::CameraShake>()) shake->Shake(1, 10);
-  const int count = w.random().Range(10, static_cast<int>(stonesSpawnPoints.size()) - 1);
+  // From ten stones up to all the drop points but one, both ends included.
+  const int count = w.random().Range(10, static_cast<int>(stonesSpawnPoints.size()));
   workingPoints_.clear();
   for (const auto& point : stonesSpawnPoints) {
     if (point) workingPoints_.push_back(point.get());

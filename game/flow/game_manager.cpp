@@ -18,6 +18,8 @@
 #include "game/flow/scene_names.h"
 #include "game/flow/settings_x.h"
 #include "game/flow/touch_rig_singleton.h"
+#include "game/loot/ammo_to_give.h"
+#include "game/loot/spawnable_pickups.h"
 #include "game/player/message_board.h"
 
 namespace game {
@@ -36,6 +38,8 @@ void GameManager::Fields(engine::FieldVisitor& v) {
   v.State("hasShowedOffering", hasShowedOffering);
   v.State("numOfRoomsCleared", numOfRoomsCleared);
   v.State("numOfroomsRequiredForOffering", numOfroomsRequiredForOffering);
+  v("ammoToGive", ammoToGive);
+  v("spawnablePickups", spawnablePickups);
   v.State("rewardFailedMenu", rewardFailedMenu);
   v.State("currentOffering", currentOffering);
   v.State("fireButton", fireButton);

@@ -47,6 +47,8 @@ class WeaponTypeItemPairDictionary;
 class Area;
 class BossHealth;
 class DungeonMap;
+class AmmoToGive;
+class SpawnablePickups;
 
 class GameManager : public engine::Behaviour, public services::AdvertListener {
   UC_COMPONENT(GameManager, engine::Behaviour)
@@ -57,6 +59,8 @@ public:
   bool hasShowedOffering = false;
   int numOfRoomsCleared = 0;
   int numOfroomsRequiredForOffering = 0;
+  engine::AssetRef<AmmoToGive> ammoToGive;
+  engine::AssetRef<SpawnablePickups> spawnablePickups;
   engine::Ref<engine::GameObject> rewardFailedMenu;
   Offerings currentOffering = Offerings::Bullets;
   engine::Ref<engine::GameObject> fireButton;
