@@ -53,6 +53,7 @@
 #include "game/flow/game_manager.h"
 #include "game/flow/portal.h"
 #include "game/flow/player_singleton.h"
+#include "game/flow/return.h"
 #include "game/flow/rune_description.h"
 #include "game/flow/touch_rig_singleton.h"
 #include "game/loot/ammo_to_give.h"
@@ -102,6 +103,7 @@ void RegisterGameTypes(engine::TypeRegistry& registry) {
   registry.AddComponent<TouchRigSingleton>();
   registry.AddComponent<RuneDescription>();
   registry.AddComponent<Portal>();
+  registry.AddComponent<Return>();
   registry.AddComponent<ChooseFloorMenu>();
   registry.AddComponent<FloorAnouncement>();
   // Dungeon
