@@ -184,8 +184,25 @@ TEST(Cyclops, TheStompHoldsUntilItsBudgetAndShakesDownStonesOnDistinctPoints) {
     return true;
   });
   EXPECT_GE(fallen, 10);
-  EXPECT_LE(fallen, 13) << "at most all the points but two";
+  EXPECT_LE(fallen, 14) << "at most all the points but one";
   EXPECT_EQ(spots.size(), static_cast<size_t>(fallen)) << "no point gets two stones";
+
+  // Over many falls the count takes every value from ten to all the points but one.
+  std::set<int> counts;
+  for (int fall = 0; fall < 60; ++fall) {
+    room.arena.world.VisitObjects([&](GameObject& o) {
+      if (o.name() == "Stone") o.SetActive(false);
+      return true;
+    });
+    boss.SpawnStones();
+    int down = 0;
+    room.arena.world.VisitObjects([&](GameObject& o) {
+      down += o.name() == "Stone" && o.activeSelf();
+      return true;
+    });
+    counts.insert(down);
+  }
+  EXPECT_EQ(counts, (std::set<int>{10, 11, 12, 13, 14}));
 }
 
 TEST(Cyclops, ABossThatCallsInEnemiesStompsAgainOnlyOnceThoseAreGone) {
