@@ -28,6 +28,7 @@
 #include "game/attacks/shuriken_throw.h"
 #include "game/attacks/spread_shot_projectile_attack.h"
 #include "game/effects/aspect_ratio_setter.h"
+#include "game/effects/bob.h"
 #include "game/effects/disabler.h"
 #include "game/effects/mesh_combiner.h"
 #include "game/effects/orbit_around_target.h"
@@ -57,6 +58,9 @@
 #include "game/flow/rune_description.h"
 #include "game/flow/touch_rig_singleton.h"
 #include "game/loot/ammo_to_give.h"
+#include "game/loot/fountain.h"
+#include "game/loot/pickup.h"
+#include "game/loot/random_spawn.h"
 #include "game/loot/spawnable_pickups.h"
 #include "game/player/apply_skill_points.h"
 #include "game/player/fp_rifle_reloader.h"
@@ -123,6 +127,9 @@ void RegisterGameTypes(engine::TypeRegistry& registry) {
   registry.AddAsset<AmmoToGive>();
   registry.AddAsset<HowMuchForPickup>();
   registry.AddAsset<SpawnablePickups>();
+  registry.AddComponent<Pickup>();
+  registry.AddComponent<RandomSpawn>();
+  registry.AddComponent<Fountain>();
   // Player and HUD
   registry.AddComponent<MyFpControler>();
   registry.AddComponent<MyPlayerDamageHandler>();
@@ -184,6 +191,7 @@ void RegisterGameTypes(engine::TypeRegistry& registry) {
   registry.AddComponent<Shuriken>();
   // Scene effects
   registry.AddComponent<AspectRatioSetter>();
+  registry.AddComponent<Bob>();
   registry.AddComponent<Disabler>();
   registry.AddComponent<MeshCombiner>();
   registry.AddComponent<OrbitAroundTarget>();

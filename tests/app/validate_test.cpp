@@ -70,6 +70,14 @@ TEST_F(ValidateTest, BrokenCopiesFailNamingFileAndField) {
       {"a number outside its range", "templates/zz_probe.json",
        R"({"components": [{"type": "ParticleSystem", "maxParticles": 2147483647}]})",
        "content/templates/zz_probe.json: zz_probe/ParticleSystem.maxParticles: expected an integer from 0 to 10000, got 2147483647"},
+      {"a pickup list naming a missing template", "data/zz_probe.json",
+       R"({"type": "SpawnablePickups", "orbPickup": {"template": "pickups/orb"}, "armorPikup": {"template": "pickups/armor"},)"
+       R"( "healthPickup": {"template": "pickups/small_health"}, "smallAmmoPickup": {"template": "pickups/small_ammo"},)"
+       R"( "bigAmmoPickup": {"template": "pickups/big_ammo"}, "weapons": [{"template": "pickups/weapon_pistol"}],)"
+       R"( "runes": [{"template": "pickups/rune_one_upp"}], "powerups": [{"template": "pickups/powerup_speed"}]})",
+       R"(content/data/zz_probe.json: runes[0]: template "pickups/rune_one_upp" not found)"},
+      {"a drop chance above 1", "templates/zz_probe.json", R"({"components": [{"type": "RandomSpawn", "orbSpawnChance": 1.5}]})",
+       "content/templates/zz_probe.json: zz_probe/RandomSpawn.orbSpawnChance: expected a number from 0 to 1, got 1.5"},
   };
   const fs::path base = fs::temp_directory_path() / ("uc_validate_" + std::to_string(getpid()));
   for (const Case& c : cases) {
