@@ -8,11 +8,9 @@ namespace app {
 std::string DefaultContentDir() {
   std::error_code ec;
   const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", ec);
-  if (!ec) {
-    const std::filesystem::path installed = program.parent_path().parent_path() / "share" / "undercroft" / "content";
-    if (std::filesystem::is_regular_file(installed / "project.json", ec)) return installed.string();
-  }
-  return UC_CONTENT_DIR;
+  // Without /proc the program cannot know where it is; the working folder's content is the best guess.
+  if (ec) return "content";
+  return (program.parent_path().parent_path() / "share" / "undercroft" / "content").string();
 }
 
 }  // namespace app

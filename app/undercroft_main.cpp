@@ -37,7 +37,7 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (options->version) {
-    std::cout << "undercroft 0.1.0\n";
+    std::cout << "undercroft " UC_VERSION "\n";
     return 0;
   }
   // With no display and nothing asked of the run, the game plays itself until the run ends.

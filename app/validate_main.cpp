@@ -28,8 +28,8 @@ constexpr const char* kUsage =
     "lists every problem with its file, object path and field.\n"
     "\n"
     "flags (--flag value and --flag=value both work):\n"
-    "  --content DIR          the content folder to check (default: the one installed beside the\n"
-    "                         program, else " UC_CONTENT_DIR ")\n"
+    "  --content DIR          the content folder to check (default: the one beside the program,\n"
+    "                         ../share/undercroft/content; a build folder links it to the source's)\n"
     "  --types [NAME]         list every type content may name with its fields; with NAME, that one\n"
     "                         type with its defaults, ranges and enumeration values\n"
     "  --markdown             with --types, print the type tables of content/README.md\n"
@@ -125,7 +125,7 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (parsed->Has("--version")) {
-    std::cout << "undercroft-validate 0.1.0\n";
+    std::cout << "undercroft-validate " UC_VERSION "\n";
     return 0;
   }
 

@@ -25,7 +25,7 @@ while [ $# -gt 0 ]; do
 done
 [ ${#targets[@]} -gt 0 ] || targets=(scene template asset settings)
 
-./scripts/setup.sh
+./scripts/setup.sh --tests
 jobs=$(nproc 2>/dev/null || echo 2)
 cmake -S . -B build/fuzz -DCMAKE_CXX_COMPILER=clang++-14 -DCMAKE_BUILD_TYPE=RelWithDebInfo -DUC_FUZZ=ON >/dev/null
 cmake --build build/fuzz -j "$jobs" --target undercroft-validate "${targets[@]/%/_fuzzer}" >/dev/null

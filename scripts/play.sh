@@ -7,5 +7,6 @@ cd "$(dirname "$0")/.."
 ./scripts/setup.sh
 jobs=$(nproc 2>/dev/null || echo 2)
 cmake -S . -B build/release -DCMAKE_BUILD_TYPE=Release -DUC_BUILD_TESTS=OFF -DUC_BUILD_BENCH=OFF >/dev/null
-cmake --build build/release --target undercroft undercroft-validate -j "$jobs"
+# Everything a Release build makes, so `cmake --install build/release` has the whole package.
+cmake --build build/release -j "$jobs"
 exec ./build/release/app/undercroft "$@"

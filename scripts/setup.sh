@@ -1,17 +1,30 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the game builds against, when any is missing.
-# Used by both play.sh and test.sh; safe to run again (it only installs what is absent).
+# Installs the Debian packages the game builds against, when any is missing: with --tests, also
+# those only the tests, benchmarks and fuzz targets need. play.sh runs it bare, test.sh with
+# --tests; safe to run again (it only installs what is absent).
 set -euo pipefail
 
 packages=(
   cmake g++ make pkg-config
-  libgtest-dev libgmock-dev libbenchmark-dev
   libbullet-dev librecast-dev libsqlite3-dev nlohmann-json3-dev libglm-dev
-  libsdl2-dev libstb-dev fonts-dejavu-core libopenal-dev libepoxy-dev
+  libsdl2-dev libstb-dev libfontconfig-dev fonts-dejavu-core libopenal-dev libepoxy-dev
   libgl1-mesa-dri libegl-mesa0 libglx-mesa0
+)
+test_packages=(
+  libgtest-dev libgmock-dev libbenchmark-dev
+  appstream desktop-file-utils
   xvfb xauth
   clang-14 libclang-rt-14-dev
 )
+
+case "${1:-}" in
+  "") ;;
+  --tests) packages+=("${test_packages[@]}") ;;
+  *)
+    echo "usage: scripts/setup.sh [--tests]" >&2
+    exit 64
+    ;;
+esac
 
 missing=()
 for package in "${packages[@]}"; do

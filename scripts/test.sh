@@ -5,7 +5,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-./scripts/setup.sh
+./scripts/setup.sh --tests
 jobs=$(nproc 2>/dev/null || echo 2)
 cmake -S . -B build/sanitize -DCMAKE_BUILD_TYPE=Debug -DUC_SANITIZE=ON -DUC_BUILD_BENCH=ON >/dev/null
 cmake --build build/sanitize -j "$jobs"

@@ -7,10 +7,6 @@
 #include <fstream>
 #include <iterator>
 
-#ifndef UC_FONT_DIR
-#define UC_FONT_DIR "/usr/share/fonts/truetype/dejavu"
-#endif
-
 namespace render {
 
 namespace {
@@ -31,19 +27,38 @@ bool ReadFile(const std::string& path, std::vector<uint8_t>& bytes) {
 }  // namespace
 
 std::unique_ptr<Font> Font::Load(const std::string& path, std::string& error) {
+  if (!path.empty()) return LoadFirst({{path, 0}}, error);
+  const std::vector<FontFile> candidates = FindSansBoldFonts();
+  if (candidates.empty()) {
+    error = "font: fontconfig offers no DejaVu Sans nor any other sans font (install the DejaVu fonts, fonts-dejavu-core)";
+    return nullptr;
+  }
+  return LoadFirst(candidates, error);
+}
+
+std::unique_ptr<Font> Font::LoadFirst(const std::vector<FontFile>& candidates, std::string& error) {
+  if (candidates.empty()) {
+    error = "font: no font file to read";
+    return nullptr;
+  }
   std::unique_ptr<Font> font(new Font());
-  const std::string chosen = path.empty() ? std::string(UC_FONT_DIR) + "/DejaVuSans-Bold.ttf" : path;
-  if (!ReadFile(chosen, font->file_)) {
-    error = "font: cannot read " + chosen + " (the fonts-dejavu-core package provides it)";
-    return nullptr;
+  for (const FontFile& candidate : candidates) {
+    if (!ReadFile(candidate.path, font->file_)) {
+      error = "font: cannot read " + candidate.path;
+      continue;
+    }
+    const int offset = stbtt_GetFontOffsetForIndex(font->file_.data(), candidate.index);
+    stbtt_fontinfo info;
+    if (offset < 0 || stbtt_InitFont(&info, font->file_.data(), offset) == 0) {
+      error = "font: " + candidate.path + " is not a TrueType or OpenType font";
+      continue;
+    }
+    font->path_ = candidate.path;
+    font->index_ = candidate.index;
+    error.clear();
+    return font;
   }
-  stbtt_fontinfo info;
-  if (stbtt_InitFont(&info, font->file_.data(), stbtt_GetFontOffsetForIndex(font->file_.data(), 0)) == 0) {
-    error = "font: " + chosen + " is not a TrueType font";
-    return nullptr;
-  }
-  font->path_ = chosen;
-  return font;
+  return nullptr;
 }
 
 Font::~Font() {
@@ -96,13 +111,13 @@ void Font::Bake(FontFace& face, int pixelSize) {
     stbtt_pack_context pack;
     if (stbtt_PackBegin(&pack, atlas.data(), width, height, 0, 1, nullptr) == 0) return;
     stbtt_PackSetOversampling(&pack, 1, 1);
-    const int ok = stbtt_PackFontRanges(&pack, file_.data(), 0, ranges, 2);
+    const int ok = stbtt_PackFontRanges(&pack, file_.data(), index_, ranges, 2);
     stbtt_PackEnd(&pack);
     if (ok != 0 || height >= 4096) break;
   }
 
   stbtt_fontinfo info;
-  stbtt_InitFont(&info, file_.data(), stbtt_GetFontOffsetForIndex(file_.data(), 0));
+  stbtt_InitFont(&info, file_.data(), stbtt_GetFontOffsetForIndex(file_.data(), index_));
   int ascent = 0, descent = 0, gap = 0;
   stbtt_GetFontVMetrics(&info, &ascent, &descent, &gap);
   const float scale = stbtt_ScaleForPixelHeight(&info, static_cast<float>(pixelSize));

@@ -1,7 +1,7 @@
 #pragma once
 
-// The game's typeface (DejaVu Sans Bold), rasterised with stb_truetype into atlases of a few
-// pixel sizes; text of any size is drawn from the nearest atlas at or above it, so it stays crisp
+// The game's typeface (DejaVu Sans Bold, found through fontconfig, or the sans font it offers
+// instead), rasterised with stb_truetype into atlases of a few pixel sizes; text of any size is drawn from the nearest atlas at or above it, so it stays crisp
 // when scaled down and never needs an atlas per size.
 
 #include <array>
@@ -9,6 +9,8 @@
 #include <memory>
 #include <string>
 #include <vector>
+
+#include "render/ui/font_lookup.h"
 
 namespace render {
 
@@ -31,9 +33,12 @@ public:
   // The atlas sizes, in pixels.
   static constexpr std::array<int, 7> kSizes = {14, 20, 28, 40, 56, 80, 112};
 
-  // Null, with the reason in `error`, when no font file can be read. `path` empty: the DejaVu
-  // font of the system.
+  // Null, with the reason in one line in `error`, when no font file can be read. `path` empty:
+  // the first of the system's fonts that FindSansBoldFonts offers that reads.
   static std::unique_ptr<Font> Load(const std::string& path, std::string& error);
+  // The first of `candidates` that reads as a TrueType or OpenType font; null, with one line in
+  // `error` naming the last one tried, when none does.
+  static std::unique_ptr<Font> LoadFirst(const std::vector<FontFile>& candidates, std::string& error);
   Font(const Font&) = delete;
   Font& operator=(const Font&) = delete;
   ~Font();
@@ -50,6 +55,7 @@ private:
 
   std::string path_;
   std::vector<uint8_t> file_;
+  int index_ = 0;  // of the face in file_, which may be a collection
   std::array<FontFace, kSizes.size()> faces_{};
 };
 
