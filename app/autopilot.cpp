@@ -10,6 +10,7 @@
 #include "engine/physics/physics.h"
 #include "engine/ui/selectable.h"
 #include "engine/ui/ui_hit_test.h"
+#include "engine/ui/text.h"
 #include "engine/ui/ui_rect.h"
 #include "framework/damage/damage_handler.h"
 #include "framework/damage/player_damage_handler.h"
@@ -27,6 +28,7 @@
 #include "game/flow/game_manager.h"
 #include "game/flow/portal.h"
 #include "game/flow/scene_names.h"
+#include "game/loot/pickup.h"
 #include "rig/controls.h"
 
 namespace app {
@@ -40,6 +42,15 @@ constexpr float kRadToDeg = 57.29578f;
 constexpr uint64_t kReplanFrames = 30;
 constexpr uint64_t kStuckFrames = 120;
 constexpr uint64_t kNoWayOnFrames = 60 * 30;
+// A minute of play without headway of any kind: the run is stuck.
+constexpr uint64_t kStuckWatchFrames = 60 * 60;
+// How long it goes for one pickup before it gives that one up.
+constexpr uint64_t kPickupPatienceFrames = 60 * 8;
+// Health below this share of the most sends it to a health pack; rounds below this share of the
+// bank, to an ammunition box; anything else lying this close is taken on the way.
+constexpr float kHurtShare = 0.7f;
+constexpr float kLowRoundsShare = 0.5f;
+constexpr float kTakeWhenNear = 5.0f;
 // How far the bot keeps from the enemy nearest to it while it shoots, and from a boss.
 constexpr float kKeepAway = 4.5f;
 constexpr float kKeepAwayFromBoss = 6.5f;
@@ -72,12 +83,22 @@ Autopilot::Autopilot(uint64_t seed, std::optional<int> stopAtFloor) : random_(se
 
 std::vector<std::string> Autopilot::TakeNews() { return std::exchange(news_, {}); }
 
-void Autopilot::Say(std::string line) { news_.push_back("frame " + std::to_string(frame_) + ": " + std::move(line)); }
+// Whatever is worth telling is headway too: a click that changed a screen, a room, a floor.
+void Autopilot::Say(std::string line) {
+  news_.push_back("frame " + std::to_string(frame_) + ": " + std::move(line));
+  Advance();
+}
 
 void Autopilot::Finish(std::string why) {
   if (finished_) return;
   Say(std::move(why));
   finished_ = true;
+}
+
+void Autopilot::GiveUp(std::string why) {
+  if (finished_) return;
+  stuck_ = true;
+  Finish(std::move(why));
 }
 
 void Autopilot::Release(engine::World& world) {
@@ -93,6 +114,12 @@ void Autopilot::GiveFrame(engine::World& world, engine::Vector2 screenSize) {
     Release(world);
     return;
   }
+  if (frame_ > lastAdvanceFrame_ + kStuckWatchFrames) {
+    GiveUp("the run is stuck: no headway for " + std::to_string(kStuckWatchFrames / 60) + " s of play " +
+           (doing_.empty() ? std::string("after the start") : doing_));
+    Release(world);
+    return;
+  }
   const std::string& scene = world.activeScene().name;
   if (scene == game::kEndingScene) {
     Finish("the run is over: the ending is reached");
@@ -100,10 +127,19 @@ void Autopilot::GiveFrame(engine::World& world, engine::Vector2 screenSize) {
   }
   if (scene == game::kSpawnRoom) {
     if (wasOnFloor_) {
-      Finish("the run is over: back in the hub");
-      return;
+      if (!died_) {
+        Finish("the run is over: back in the hub");
+        return;
+      }
+      ReturnToHub();
     }
+    doing_ = "in the hub";
     PlayHub(world, screenSize);
+    return;
+  }
+  // A dialog that stops the game comes before anything else a player does.
+  if (AnswerDialogs(world, screenSize)) {
+    Release(world);
     return;
   }
 
@@ -121,11 +157,17 @@ void Autopilot::GiveFrame(engine::World& world, engine::Vector2 screenSize) {
     return;
   }
   if (player->isDead()) {
-    if (!diedReported_) Say("the player dies");
+    if (!diedReported_) {
+      Say("the player dies" + (lastRoom_ >= 0 ? " in " + rooms_[static_cast<size_t>(lastRoom_)].object->name() : std::string()));
+      Advance();
+    }
     diedReported_ = true;
+    died_ = true;
+    doing_ = "after the death";
     Release(world);
     return;
   }
+  WatchEnemies(world);
 
   const int room = RoomAt(player->position());
   if (room >= 0 && room != lastRoom_) {
@@ -135,6 +177,7 @@ void Autopilot::GiveFrame(engine::World& world, engine::Vector2 screenSize) {
           std::to_string(static_cast<int>(std::ceil(player->health()))) + " health and " +
           std::to_string(static_cast<int>(std::ceil(body ? body->armor : 0))) + " armour");
     }
+    if (!entered_.count(room)) Advance();
     entered_.insert(room);
     lastRoom_ = room;
     goingThrough_ = nullptr;
@@ -146,7 +189,114 @@ void Autopilot::GiveFrame(engine::World& world, engine::Vector2 screenSize) {
     return;
   }
   WatchBoss(lastRoom_);
-  if (!Fight(world, lastRoom_)) Explore(world, lastRoom_);
+  const std::string& here = rooms_[static_cast<size_t>(lastRoom_)].object->name();
+  if (Fight(world, lastRoom_)) {
+    doing_ = "fighting in " + here;
+  } else {
+    doing_ = "on the way on from " + here;
+    Explore(world, lastRoom_);
+  }
+}
+
+void Autopilot::WatchEnemies(engine::World& world) {
+  std::vector<GameObject*> enemies;
+  world.FindGameObjectsWithTag("Enemy", enemies);
+  std::map<const GameObject*, float> seen;
+  for (GameObject* enemy : enemies) {
+    const auto* health = enemy->GetComponent<game::EnemyDamageHandler>();
+    if (!health) continue;
+    const float now = health->isDead ? 0 : health->currentHealth;
+    if (auto was = enemyHealthSeen_.find(enemy); was != enemyHealthSeen_.end() && now < was->second) Advance();
+    seen[enemy] = now;
+  }
+  enemyHealthSeen_ = std::move(seen);
+}
+
+bool Autopilot::AnswerDialogs(engine::World& world, engine::Vector2 screenSize) {
+  // The offering: its watch button; a failed advert's notice and a rune's description: their close
+  // buttons. Each stops the game until it is answered.
+  struct Dialog {
+    const char* panel;
+    const char* button;
+    const char* said;
+  };
+  static const Dialog kDialogs[] = {
+      {"HUD/OfferingMenu", "HUD/OfferingMenu/Watch", "takes the offering"},
+      {"HUD/RewardFailed", "HUD/RewardFailed/Close", "closes the notice that the advert failed"},
+      {"HUD/RuneDescription", "HUD/RuneDescription/Close", "closes the rune's description"},
+      {"HUD/PlayMenus/GamePlayTutorial/PortalTutorial", "HUD/PlayMenus/GamePlayTutorial/PortalTutorial/Close",
+       "closes the portal's explanation"},
+      {"HUD/PlayMenus/PauseMenu", "HUD/PlayMenus/PauseMenu/Panel/Resume", "resumes the paused game"},
+  };
+  for (const Dialog& dialog : kDialogs) {
+    GameObject* panel = world.Find(dialog.panel);
+    if (!panel) continue;
+    // A dialog still shown a second after its click gets another (the click may have come too soon).
+    if (frame_ < nextClickAt_ || (dialogAnswered_ && frame_ < dialogClickedAt_ + 60)) return true;
+    std::string line = dialog.said;
+    if (engine::Transform* words = panel->transform().Find("Text")) {
+      if (const auto* text = words->gameObject().GetComponent<engine::Text>(); text && !text->text.empty()) {
+        line += ": \"" + text->text + "\"";
+      }
+    }
+    if (Click(world, dialog.button, screenSize)) {
+      if (!dialogAnswered_) Say(line);
+      dialogAnswered_ = true;
+      dialogClickedAt_ = frame_;
+    } else {
+      doing_ = std::string("before ") + panel->name() + ", whose button takes no click";
+    }
+    return true;
+  }
+  dialogAnswered_ = false;
+  return false;
+}
+
+bool Autopilot::CanFire(engine::World& world) const {
+  const fw::LocalPlayer* player = fw::LocalPlayer::Of(world);
+  fw::Inventory* inventory = player ? player->inventory() : nullptr;
+  if (!inventory) return true;
+  if (const game::GameManager* manager = game::GameManager::instance(); manager && manager->hasInfiniteAmmoOnFloor) return true;
+  const std::vector<fw::ItemInstance*> banks = inventory->UnitBanks();
+  if (banks.empty()) return true;
+  for (const fw::ItemInstance* bank : banks) {
+    // The laser pistol's rounds never run out, as the HUD's "INF." says.
+    if (bank->count > 0 || bank->name() == "LaserPistol") return true;
+  }
+  return false;
+}
+
+GameObject* Autopilot::WantedPickup(engine::World& world, int room) {
+  const fw::LocalPlayer& player = *fw::LocalPlayer::Of(world);
+  const Room& here = rooms_[static_cast<size_t>(room)];
+  const bool hurt = player.health() < kHurtShare * player.maxHealth();
+  const int capacity = player.currentWeaponMaxAmmoCount();
+  const bool lowOnRounds = !CanFire(world) || (player.currentWeaponName() != "LaserPistol" && capacity > 0 &&
+                                               static_cast<float>(player.currentWeaponAmmoCount()) < kLowRoundsShare * static_cast<float>(capacity));
+  std::vector<GameObject*> lying;
+  world.FindGameObjectsWithTag("Pickup", lying);
+  GameObject* best = nullptr;
+  float bestDistance = 1e9f;
+  for (GameObject* object : lying) {
+    const auto* pickup = object->GetComponent<game::Pickup>();
+    if (!pickup || pickup->usedUp() || pickupsTried_.count(object)) continue;
+    const Vector3 at = object->transform().position();
+    if (!here.Contains(at + Vector3(0, 0.5f, 0))) continue;
+    const float distance = Flat(at, player.position());
+    bool wanted = distance < kTakeWhenNear;
+    switch (pickup->pickupType) {
+      case game::PickupType::SmallHealth:
+      case game::PickupType::BigHealth: wanted = hurt; break;
+      case game::PickupType::SmallAmmoBox:
+      case game::PickupType::BigAmmoBox: wanted = wanted || lowOnRounds; break;
+      default: break;
+    }
+    if (wanted && distance < bestDistance) {
+      best = object;
+      bestDistance = distance;
+    }
+  }
+  return best;
 }
 
 void Autopilot::WatchBoss(int room) {
@@ -175,6 +325,10 @@ void Autopilot::ReadFloor(engine::World& world) {
   path_.corners.clear();
   wasOnFloor_ = true;
   stuckSince_ = frame_;
+  pickupsTried_.clear();
+  pickupTarget_ = nullptr;
+  enemyHealthSeen_.clear();
+  Advance();
   for (const char* group : {"Rooms", "FinalRooms", "BossRooms"}) {
     GameObject* parent = world.Find(group);
     if (!parent) continue;
@@ -192,6 +346,8 @@ void Autopilot::ReadFloor(engine::World& world) {
   const int shown = manager ? manager->currentFloorIndex + 1 : 0;
   Say("FLOOR " + std::to_string(shown) + " begins in \"" + sceneName_ + "\"");
   if (stopAtFloor_ && shown == *stopAtFloor_) Finish("the run is over: FLOOR " + std::to_string(shown) + " is reached");
+  // Nowhere to walk: no room to enter, no door, no portal.
+  if (rooms_.empty()) GiveUp("no way on: the floor has no rooms");
 }
 
 int Autopilot::RoomAt(Vector3 position) const {
@@ -307,13 +463,16 @@ bool Autopilot::FightFrame(engine::World& world, int room) {
     }
     return false;
   }
-  // Every weapon empty, and nothing on the floor yet gives more: the run cannot go on.
-  if (fw::Inventory* inventory = player.inventory()) {
-    int loaded = 0;
-    for (fw::ItemInstance* bank : inventory->UnitBanks()) loaded += bank->count;
-    if (loaded > 0 || inventory->UnitBanks().empty()) {
+  // No weapon carried can fire: rounds lying in the room are the way on, else the run is over.
+  if (CanFire(world)) {
+    emptySince_ = frame_;
+  } else {
+    if (GameObject* rounds = WantedPickup(world, room)) {
       emptySince_ = frame_;
-    } else if (frame_ > emptySince_ + 300) {
+      WalkTo(world, rounds->transform().position(), false, true);
+      return true;
+    }
+    if (frame_ > emptySince_ + 300) {
       Finish("the run is over: every weapon is empty with enemies left in " + rooms_[static_cast<size_t>(room)].object->name());
       return true;
     }
@@ -423,6 +582,34 @@ void Autopilot::Dodge(engine::World& world, int room, const std::vector<GameObje
 void Autopilot::Explore(engine::World& world, int room) {
   rig::Controls& rig = rig::Controls::Of(world);
   if (rig.GetButton("Attack")) rig.ReleaseButton("Attack");
+  fw::LocalPlayer& self = *fw::LocalPlayer::Of(world);
+  // What lies in the room and is worth having, one pickup at a time, each tried once.
+  const auto* pickup = pickupTarget_ ? pickupTarget_->GetComponent<game::Pickup>() : nullptr;
+  if (pickupTargetSeen_ && (!pickup || pickup->usedUp()) && pickupDistance_ < 2) {
+    // Used up, or gone, just as the bot reached it.
+    Say("picks up " + pickupName_);
+    Advance();
+  }
+  if (pickupTarget_ && (!pickup || pickup->usedUp() || frame_ > pickupSince_ + kPickupPatienceFrames)) {
+    pickupsTried_.insert(pickupTarget_.get());
+  }
+  if (!pickup || pickup->usedUp() || pickupsTried_.count(pickupTarget_.get())) pickupTarget_ = nullptr;
+  if (!pickupTarget_ && !goingThrough_) {
+    if (GameObject* wanted = WantedPickup(world, room)) {
+      pickupTarget_ = wanted;
+      pickupSince_ = frame_;
+    }
+  }
+  pickupTargetSeen_ = bool(pickupTarget_);
+  if (pickupTarget_) {
+    pickupName_ = pickupTarget_->name();
+    const Vector3 at = pickupTarget_->transform().position();
+    pickupDistance_ = Flat(self.position(), at);
+    // One it stands on without taking (the player has no use for it yet) is left lying.
+    if (pickupDistance_ < 0.3f) pickupsTried_.insert(pickupTarget_.get());
+    WalkTo(world, at, pickupDistance_ < 1.5f, true);
+    return;
+  }
   if (GameObject* portal = OpenPortalIn(world, room)) {
     goingThrough_ = nullptr;
     WalkTo(world, portal->transform().position(), Flat(fw::LocalPlayer::Of(world)->position(), portal->transform().position()) < 1.5f, true);
@@ -430,8 +617,9 @@ void Autopilot::Explore(engine::World& world, int room) {
   }
   game::SlidingDoor* door = goingThrough_ ? goingThrough_.get() : NextDoor(world, room);
   if (!door) {
+    // Every room entered and no portal open here: a portal may yet open, so it waits a while.
     Release(world);
-    if (frame_ - stuckSince_ > kNoWayOnFrames) Finish("no way on from " + rooms_[static_cast<size_t>(room)].object->name());
+    if (frame_ - stuckSince_ > kNoWayOnFrames) GiveUp("no way on from " + rooms_[static_cast<size_t>(room)].object->name());
     return;
   }
   const engine::Transform& t = door->transform();
@@ -444,7 +632,6 @@ void Autopilot::Explore(engine::World& world, int room) {
   } else {
     WalkTo(world, approach, false, true);
   }
-  if (frame_ - stuckSince_ > kNoWayOnFrames) Finish("no way on from " + rooms_[static_cast<size_t>(room)].object->name());
 }
 
 void Autopilot::WalkTo(engine::World& world, Vector3 target, bool direct, bool face) {

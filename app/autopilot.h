@@ -9,12 +9,22 @@
 // choice), puts the weapon in a loadout slot, closes the shops and walks into the hub's portal,
 // choosing the first floor when the portal asks. On a floor it walks its room along the
 // navigation mesh; while the room fights it turns toward the nearest enemy it can see and fires
-// while its aim is on it, strafing all the while and backing off from whatever comes close; when the room is quiet it heads for an open portal in the room, else
-// through a linked door toward the nearest room it has not been in. It keeps to the same choices
-// for the same run, so a seeded run replays; the little randomness it uses to work itself loose
-// when stuck comes from its own seeded source.
+// while its aim is on it, strafing all the while and backing off from whatever comes close; when
+// the room is quiet it picks up what it needs (health when hurt, rounds when low, anything close
+// by), then heads for an open portal in the room, else through a linked door toward the nearest
+// room it has not been in. When the game offers a reward for an advert it takes it, and closes
+// the notice if the advert fails. After a death the game takes it back to the hub, where it
+// shops again; the run ends there, at the hub's portal.
+//
+// It tells only what it saw happen: a purchase when the orbs or the level shown changed, an empty
+// armoury only when no weapon it carries can fire. It watches for headway in every mode (an
+// enemy hurt or killed, a room entered, a floor begun, a click taken, a pickup used) and calls the
+// run stuck when a minute of play passes without any. It keeps to the same choices for the same
+// run, so a seeded run replays; the little randomness it uses to work itself loose when stuck
+// comes from its own seeded source.
 
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <set>
 #include <string>
@@ -44,8 +54,11 @@ public:
 
   // Looks at the scene and gives the rig (and the UI) this frame's input; call before the frame.
   void GiveFrame(engine::World& world, engine::Vector2 screenSize);
-  // The run is over: the ending reached, the floor to stop at begun, the player dead, or no way on.
+  // The run is over: the ending reached, the floor to stop at begun, back in the hub after a
+  // death, every weapon empty, stuck or no way on.
   bool finished() const { return finished_; }
+  // The run ended because it could not go on: stuck (no headway for a minute) or no way on.
+  bool stuck() const { return stuck_; }
   // What happened since the last call, one line each ("frame 5120: FLOOR 2 begins in \"Floor 2\"").
   std::vector<std::string> TakeNews();
 
@@ -61,11 +74,26 @@ private:
   void PlayHub(engine::World& world, engine::Vector2 screenSize);
   void ShopForSkill(engine::World& world, engine::Vector2 screenSize);
   void ShopForWeapon(engine::World& world, engine::Vector2 screenSize);
-  // Clicks the UI button at that object path when it is shown; false when it is not.
+  // Clicks the UI button at that object path when it is shown; false when it is not, or when the
+  // click did not reach it.
   bool Click(engine::World& world, const std::string& path, engine::Vector2 screenSize);
 
   void Say(std::string line);
   void Finish(std::string why);
+  // Ends the run as one that cannot go on.
+  void GiveUp(std::string why);
+  // Headway: the stuck watch starts again.
+  void Advance() { lastAdvanceFrame_ = frame_; }
+  // Any enemy hurt or killed since the last frame counts as headway.
+  void WatchEnemies(engine::World& world);
+  // Shown dialogs that stop the game: the offering is taken, a failure notice closed.
+  bool AnswerDialogs(engine::World& world, engine::Vector2 screenSize);
+  // Back in the hub after a death: the shops are worked again.
+  void ReturnToHub();
+  // A pickup worth the walk in the room, or none.
+  engine::GameObject* WantedPickup(engine::World& world, int room);
+  // Some weapon carried can fire: units in its bank, or endless rounds.
+  bool CanFire(engine::World& world) const;
   void ReadFloor(engine::World& world);
   // Tells when a boss fight starts and when its boss falls.
   void WatchBoss(int room);
@@ -104,6 +132,10 @@ private:
   int lastRoom_ = -1;
   bool wasOnFloor_ = false;
   uint64_t menuClickedAt_ = 0;
+  uint64_t hubArrivedAt_ = 0;    // the frame the hub last loaded for the bot
+  bool dialogAnswered_ = false;  // the dialog on show has had its click
+  uint64_t dialogClickedAt_ = 0;
+  std::string doing_;            // what it is about, for the stuck line
   uint64_t nextClickAt_ = 0;     // a click waits for the last one's panels to show
   uint64_t hubPatience_ = 600;   // frames the hub may keep the bot after its menu click
   bool shoppedForSkill_ = false;
@@ -111,6 +143,22 @@ private:
   bool placedWeapon_ = false;
   std::string weaponWanted_;     // the page of the weapon it chose to buy
   bool diedReported_ = false;
+  bool died_ = false;             // the player died this run: the hub is where it ends
+  bool stuck_ = false;
+  uint64_t lastAdvanceFrame_ = 0;
+  std::map<const engine::GameObject*, float> enemyHealthSeen_;  // keys are only compared
+  // A purchase clicked and not yet seen in the shop's counters.
+  std::string buyingSkill_;
+  int orbsBeforeBuying_ = -1;
+  int levelBeforeBuying_ = -1;
+  int orbsBeforeWeapon_ = -1;
+  // Pickups it has gone for: each is tried once.
+  std::set<const engine::GameObject*> pickupsTried_;
+  engine::Ref<engine::GameObject> pickupTarget_;
+  uint64_t pickupSince_ = 0;
+  bool pickupTargetSeen_ = false;  // a pickup was its target last frame
+  std::string pickupName_;
+  float pickupDistance_ = 1e9f;
 
   // Walking.
   engine::NavMeshPath path_;

@@ -1,5 +1,6 @@
-// The autopilot in the hub: the main menu, the two shops the spawn room opens, the floor chooser and
+// The autopilot in the hub: the main menu (its consent, new-game and control-scheme panels), the two shops the spawn room opens, the floor chooser and
 // the walk into the portal, all through clicks on what the screens show and the rig's controls.
+// After a death the game brings it back here: it shops again and the run ends at the portal.
 
 #include <algorithm>
 #include <cctype>
@@ -8,7 +9,9 @@
 
 #include "app/autopilot.h"
 #include "engine/core/world.h"
+#include "engine/math/math.h"
 #include "engine/ui/scroll_snap_list.h"
+#include "engine/ui/selectable.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_hit_test.h"
 #include "engine/ui/ui_rect.h"
@@ -25,6 +28,8 @@ constexpr uint64_t kSettleFrames = 20;  // a third of a second between clicks, a
 // continued one goes through the shops and walks to the portal first.
 constexpr uint64_t kNewGamePatienceFrames = 600;
 constexpr uint64_t kContinuePatienceFrames = 60 * 60;
+// Back in the hub after a death, the run ends this near the portal.
+constexpr float kAtThePortal = 3.0f;
 
 const char* const kSkills[] = {"Health", "Defense", "Damage", "Speed", "Armor"};
 
@@ -51,13 +56,37 @@ bool Autopilot::Click(engine::World& world, const std::string& path, engine::Vec
   auto* rect = target ? target->GetComponent<engine::UIRect>() : nullptr;
   if (!rect) return false;
   nextClickAt_ = frame_ + kSettleFrames;
-  engine::UIClick(world, rect->ComputeScreenRect(screenSize).center(), screenSize);
-  return true;
+  // Only a click the button took counts: a covered or disabled one leaves the screen as it was.
+  const engine::Selectable* hit = engine::UIClick(world, rect->ComputeScreenRect(screenSize).center(), screenSize);
+  return hit && &hit->gameObject() == target;
+}
+
+void Autopilot::ReturnToHub() {
+  wasOnFloor_ = false;
+  diedReported_ = false;
+  shoppedForSkill_ = shoppedForWeapon_ = placedWeapon_ = false;
+  weaponWanted_.clear();
+  buyingSkill_.clear();
+  orbsBeforeWeapon_ = -1;
+  menuClickedAt_ = 0;
+  hubArrivedAt_ = frame_;
+  hubPatience_ = kContinuePatienceFrames;
+  roomsRoot_ = nullptr;
+  Say("is back in the hub after the death");
+  Advance();
 }
 
 void Autopilot::PlayHub(engine::World& world, engine::Vector2 screenSize) {
-  if (frame_ <= 60 || frame_ < nextClickAt_) return;  // the menu settles; a click's panels show
+  if (frame_ <= hubArrivedAt_ + 60 || frame_ < nextClickAt_) return;  // the menu settles; a click's panels show
   if (world.Find("MainMenu")) {
+    // A first launch asks for consent before the buttons show: accepted, they are there at once.
+    if (Click(world, "MainMenu/PolicyMenu/Accept", screenSize)) Say("accepts the privacy policy");
+    // A new game over stored progress is confirmed; a first game plays with the fire button.
+    if (Click(world, "MainMenu/NewGameMenu/Yes", screenSize)) {
+      Say("confirms the new game");
+    } else if (Click(world, "MainMenu/ControlSchemeMenu/FireButton", screenSize)) {
+      Say("chooses the fire button");
+    }
     // A player with a game to continue continues it.
     if (!menuClickedAt_) {
       for (const char* button : {"CONTINUE", "NEW GAME"}) {
@@ -69,6 +98,10 @@ void Autopilot::PlayHub(engine::World& world, engine::Vector2 screenSize) {
       }
     }
   } else if (world.Find("ChooseFloorMenu")) {
+    if (died_) {
+      Finish("the run is over: back at the hub's portal after the death");
+      return;
+    }
     if (Click(world, "ChooseFloorMenu/Panel/Floor1", screenSize)) Say("chooses FLOOR 1");
   } else if (world.Find("UpgradeShop")) {
     ShopForSkill(world, screenSize);
@@ -79,16 +112,38 @@ void Autopilot::PlayHub(engine::World& world, engine::Vector2 screenSize) {
     // portal at the end of the hall.
     fw::LocalPlayer* player = fw::LocalPlayer::Of(world);
     GameObject* portal = world.Find("HubPortal/Portal");
-    if (player && player->currentWeaponIndex() > 0 && portal) WalkTo(world, portal->transform().position(), true, true);
+    if (player && player->currentWeaponIndex() > 0 && portal) {
+      if (died_ && engine::math::Distance(player->position(), portal->transform().position()) < kAtThePortal) {
+        Finish("the run is over: back at the hub's portal after the death");
+        return;
+      }
+      WalkTo(world, portal->transform().position(), true, true);
+    }
   }
-  if (frame_ > std::max<uint64_t>(menuClickedAt_, 60) + hubPatience_) Finish("no way on from the hub");
+  if (frame_ > std::max<uint64_t>(menuClickedAt_, hubArrivedAt_ + 60) + hubPatience_) GiveUp("no way on from the hub");
 }
 
 void Autopilot::ShopForSkill(engine::World& world, engine::Vector2 screenSize) {
   if (Click(world, "UpgradeShop/ConfirmationMenu/Yes", screenSize)) return;
-  if (Click(world, "UpgradeShop/InsuficientOrbsMenu/Ok", screenSize)) return;
+  if (Click(world, "UpgradeShop/InsuficientOrbsMenu/Ok", screenSize)) {
+    if (!buyingSkill_.empty()) Say("cannot pay for a level of " + buyingSkill_);
+    buyingSkill_.clear();
+    return;
+  }
   GameObject* shop = world.Find("UpgradeShop/MainUpgradeShop");
   if (!shop) return;
+  if (!buyingSkill_.empty()) {
+    // Back on the shop after the click: a purchase shows in the purse or the level.
+    const int orbs = NumberShown(Below(shop, "OrbPurse/Orbs"));
+    const int level = NumberShown(Below(shop, (buyingSkill_ + "/Level").c_str()));
+    if ((orbs >= 0 && orbs < orbsBeforeBuying_) || (level >= 0 && level > levelBeforeBuying_)) {
+      Say("buys a level of " + buyingSkill_ + (level >= 0 ? " (level " + std::to_string(level) + ")" : std::string()) +
+          (orbs >= 0 ? ", " + std::to_string(orbs) + " orbs left" : std::string()));
+    } else {
+      Say("tries to buy a level of " + buyingSkill_ + ", but nothing is bought");
+    }
+    buyingSkill_.clear();
+  }
   if (!shoppedForSkill_) {
     shoppedForSkill_ = true;
     const int orbs = NumberShown(Below(shop, "OrbPurse/Orbs"));
@@ -101,8 +156,11 @@ void Autopilot::ShopForSkill(engine::World& world, engine::Vector2 screenSize) {
     }
     if (!affordable.empty()) {
       const char* skill = affordable[static_cast<size_t>(random_.Range(0, static_cast<int>(affordable.size())))];
-      Say(std::string("buys a level of ") + skill);
-      Click(world, std::string("UpgradeShop/MainUpgradeShop/") + skill + "/Buy", screenSize);
+      if (Click(world, std::string("UpgradeShop/MainUpgradeShop/") + skill + "/Buy", screenSize)) {
+        buyingSkill_ = skill;
+        orbsBeforeBuying_ = orbs;
+        levelBeforeBuying_ = NumberShown(Below(shop, (std::string(skill) + "/Level").c_str()));
+      }
       return;
     }
   }
@@ -111,8 +169,15 @@ void Autopilot::ShopForSkill(engine::World& world, engine::Vector2 screenSize) {
 
 void Autopilot::ShopForWeapon(engine::World& world, engine::Vector2 screenSize) {
   if (Click(world, "WeaponShop/BuyConfirmation/Yes", screenSize)) return;
-  if (Click(world, "WeaponShop/NotEnoughOrbs/Ok", screenSize)) return;
+  if (Click(world, "WeaponShop/NotEnoughOrbs/Ok", screenSize)) {
+    if (orbsBeforeWeapon_ >= 0) Say("cannot pay for the " + weaponWanted_);
+    orbsBeforeWeapon_ = -1;
+    return;
+  }
   if (world.Find("WeaponShop/EquipMenu")) {
+    // The shop asks where to put a weapon only once it is paid for.
+    if (orbsBeforeWeapon_ >= 0) Say("buys the " + weaponWanted_);
+    orbsBeforeWeapon_ = -1;
     // The weapon just bought goes into the fourth slot, after the new game's three.
     if (!placedWeapon_ && Click(world, "WeaponShop/EquipMenu/Slot4", screenSize)) {
       placedWeapon_ = true;
@@ -123,6 +188,16 @@ void Autopilot::ShopForWeapon(engine::World& world, engine::Vector2 screenSize) 
   GameObject* menu = world.Find("WeaponShop/WeaponMenu");
   auto* list = menu ? Below(menu, "List")->GetComponent<engine::ScrollSnapList>() : nullptr;
   if (!list) return;
+  if (orbsBeforeWeapon_ >= 0) {
+    // Back on the list without the question where to put it: a purchase shows in the purse.
+    const int orbs = NumberShown(Below(menu, "OrbPurse/Orbs"));
+    if (orbs >= 0 && orbs < orbsBeforeWeapon_) {
+      Say("buys the " + weaponWanted_);
+    } else {
+      Say("tries to buy the " + weaponWanted_ + ", but nothing is bought");
+    }
+    orbsBeforeWeapon_ = -1;
+  }
   if (!shoppedForWeapon_ && weaponWanted_.empty()) {
     const int orbs = NumberShown(Below(menu, "OrbPurse/Orbs"));
     std::vector<std::string> affordable;
@@ -145,7 +220,7 @@ void Autopilot::ShopForWeapon(engine::World& world, engine::Vector2 screenSize) 
       Click(world, wanted > list->currentPage() ? "WeaponShop/WeaponMenu/Next" : "WeaponShop/WeaponMenu/Previous", screenSize);
     } else if (Click(world, "WeaponShop/WeaponMenu/Main", screenSize)) {
       shoppedForWeapon_ = true;
-      Say("buys the " + weaponWanted_);
+      orbsBeforeWeapon_ = std::max(0, NumberShown(Below(menu, "OrbPurse/Orbs")));
     }
     return;
   }

@@ -1,5 +1,7 @@
 #include "app/command_line.h"
 
+#include <ostream>
+
 #include "app/flag_parser.h"
 
 namespace app {
@@ -27,6 +29,8 @@ const char* const kUsage =
     "  --screenshot FILE   write a PNG of the last frame drawn (with --frames N); works without a display\n"
     "  --frame-stats       after a window run, print frame-time percentiles, simulation and drawing apart\n"
     "  --fps-cap N         draw at most N frames a second (0 to 1000; 0: no cap)\n"
+    "  --adverts MODE      what every advert does: finished, skipped, failed, never (never ready) or\n"
+    "                      mix:SEED (a seeded mix); also $UNDERCROFT_ADVERTS, which the flag overrides\n"
     "  --benchmark         a fixed seeded headless run that prints frame-time figures; it keeps its\n"
     "                      stored settings in memory and never touches the player's\n"
     "  --help              show this text\n"
@@ -62,6 +66,7 @@ std::optional<Options> ParseCommandLine(const std::vector<std::string>& args, st
       {"--screenshot", V::Required, "a file"},
       {"--frame-stats"},
       {"--fps-cap", V::Required, "a number"},
+      {"--adverts", V::Required, "a mode"},
   };
   auto flags = ParseFlags(args, kFlags, error);
   if (!flags) return std::nullopt;
@@ -109,6 +114,13 @@ std::optional<Options> ParseCommandLine(const std::vector<std::string>& args, st
     options.fpsCap = static_cast<int>(value);
   }
   options.frameStats = flags->Has("--frame-stats");
+  if (const std::string* mode = flags->Value("--adverts")) {
+    options.adverts = services::AdvertMode::Parse(*mode);
+    if (!options.adverts) {
+      error = std::string("--adverts expects ") + services::AdvertMode::kChoices + ", got \"" + *mode + "\"" + kSeeHelp;
+      return std::nullopt;
+    }
+  }
   auto text = [&](const char* flag, std::string& out) {
     if (const std::string* value = flags->Value(flag)) out = *value;
   };
@@ -123,6 +135,20 @@ std::optional<Options> ParseCommandLine(const std::vector<std::string>& args, st
   }
   text("--screenshot", options.screenshot);
   return options;
+}
+
+}  // namespace app
+
+namespace app {
+
+std::optional<services::AdvertMode> ChosenAdvertMode(const Options& options, const char* environmentValue,
+                                                      std::ostream& err) {
+  if (options.adverts) return options.adverts;
+  if (!environmentValue || !*environmentValue) return std::nullopt;
+  if (auto mode = services::AdvertMode::Parse(environmentValue)) return mode;
+  err << "undercroft: " << kAdvertsVariable << " expects " << services::AdvertMode::kChoices << ", got \""
+      << environmentValue << "\": the stored settings decide the adverts\n";
+  return std::nullopt;
 }
 
 }  // namespace app

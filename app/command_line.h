@@ -1,9 +1,12 @@
 #pragma once
 
 #include <cstdint>
+#include <iosfwd>
 #include <optional>
 #include <string>
 #include <vector>
+
+#include "services/simulated_advertising.h"
 
 namespace app {
 
@@ -28,6 +31,7 @@ struct Options {
   std::string screenshot;        // a PNG of the last frame drawn
   bool frameStats = false;       // frame-time percentiles after a window run
   std::optional<int> fpsCap;     // frames per second at most; 0: no cap
+  std::optional<services::AdvertMode> adverts;  // what every simulated advert does (--adverts)
 };
 
 // The most frames one run may be asked for, and the largest window side.
@@ -41,5 +45,13 @@ inline constexpr int kMaxWindowSide = 16384;
 std::optional<Options> ParseCommandLine(const std::vector<std::string>& args, std::string& error);
 
 extern const char* const kUsage;
+
+// The environment variable that chooses the adverts' mode when --adverts is not given.
+inline constexpr const char* kAdvertsVariable = "UNDERCROFT_ADVERTS";
+
+// The adverts' mode of a run: the flag's, else the environment variable's (a bad value there is
+// said once on `err` and the stored settings decide), else none.
+std::optional<services::AdvertMode> ChosenAdvertMode(const Options& options, const char* environmentValue,
+                                                      std::ostream& err);
 
 }  // namespace app

@@ -18,6 +18,8 @@
 #include "engine/core/world.h"
 #include "engine/settings/data_directory.h"
 #include "engine/settings/settings_store.h"
+#include "game/flow/game_manager.h"
+#include "game/flow/run_summary.h"
 #include "game/register_game_types.h"
 
 namespace app {
@@ -55,6 +57,26 @@ bool SceneBuilds(engine::ContentLibrary& content, const std::string& scene, std:
   PrintErrors(errors, err);
   err << "undercroft: scene \"" << scene << "\" has errors; run undercroft-validate for the full list\n";
   return false;
+}
+
+// The run being played, else the last one that ended in this run of the program, else the one
+// stored by an earlier session: its seed is what replays it.
+void PrintRunSummary(engine::World& world, std::ostream& out, std::ostream& err) {
+  game::RunSummary& summary = game::RunSummary::Of(world);
+  std::optional<game::RunRecord> record = summary.current(game::GameManager::instance());
+  if (!record) record = summary.lastEnded();
+  const char* prefix = "run summary: ";
+  if (!record) {
+    std::string problem;
+    record = game::LoadLastRun(world.settings(), problem);
+    if (!problem.empty()) err << "undercroft: " << problem << "; it is not shown, and the next run to end replaces it\n";
+    prefix = "last stored run summary: ";
+  }
+  if (!record) {
+    out << "run summary: no run was played\n";
+    return;
+  }
+  for (const std::string& line : game::RunSummaryLines(*record)) out << prefix << line << "\n";
 }
 
 }  // namespace
@@ -170,6 +192,7 @@ int RunHeadless(const Options& options, std::ostream& out, std::ostream& err) {
       << world.objectCount() << " objects\n";
   if (options.benchmark) PrintFrameTimes(std::move(frameMs), out);
   out << "state hash: " << engine::FormatHash(engine::StateHash(world)) << "\n";
+  if (!options.benchmark) PrintRunSummary(world, out, err);
   if (!options.dumpStateFile.empty()) {
     std::string problem;
     if (!WriteStateDump(world, options.dumpStateFile, problem)) {
@@ -177,7 +200,9 @@ int RunHeadless(const Options& options, std::ostream& out, std::ostream& err) {
       return 2;
     }
   }
-  return 0;
+  // A run the autopilot found stuck, or with no way on, fails: soak runs and tests see it.
+  constexpr int kAutopilotStuck = 3;
+  return autopilot && autopilot->stuck() ? kAutopilotStuck : 0;
 }
 
 }  // namespace app

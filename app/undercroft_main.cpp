@@ -40,6 +40,7 @@ int main(int argc, char** argv) {
     std::cout << "undercroft " UC_VERSION "\n";
     return 0;
   }
+  services::AdvertMode::SetForProgram(app::ChosenAdvertMode(*options, std::getenv(app::kAdvertsVariable), std::cerr));
   // With no display and nothing asked of the run, the game plays itself until the run ends.
   if (!HasDisplay() && !options->headless && !options->frames && !options->benchmark && options->inputsFile.empty()) {
     options->autopilot = true;

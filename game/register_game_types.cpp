@@ -56,12 +56,25 @@
 #include "game/flow/player_singleton.h"
 #include "game/flow/return.h"
 #include "game/flow/rune_description.h"
+#include "game/flow/run_summary_screen.h"
+#include "game/flow/powerup_screen.h"
+#include "game/flow/held_runes.h"
+#include "game/flow/offering_menu.h"
+#include "game/flow/reward_ad_shop.h"
+#include "game/flow/resume_on_close.h"
 #include "game/flow/touch_rig_singleton.h"
 #include "game/loot/ammo_to_give.h"
 #include "game/loot/fountain.h"
 #include "game/loot/pickup.h"
 #include "game/loot/random_spawn.h"
 #include "game/loot/spawnable_pickups.h"
+#include "game/menus/game_play_tutorial.h"
+#include "game/menus/menu_functions.h"
+#include "game/menus/menu_main.h"
+#include "game/menus/my_options_menu.h"
+#include "game/menus/my_pause_menu.h"
+#include "game/menus/pause.h"
+#include "game/menus/policy_menu.h"
 #include "game/player/apply_skill_points.h"
 #include "game/player/fp_rifle_reloader.h"
 #include "game/player/fp_weapon_shooter_extended.h"
@@ -106,10 +119,24 @@ void RegisterGameTypes(engine::TypeRegistry& registry) {
   registry.AddComponent<PlayerSingleton>();
   registry.AddComponent<TouchRigSingleton>();
   registry.AddComponent<RuneDescription>();
+  registry.AddComponent<PowerupScreen>();
+  registry.AddComponent<HeldRunes>();
+  registry.AddComponent<OfferingMenu>();
+  registry.AddComponent<RewardAdShop>();
+  registry.AddComponent<ResumeOnClose>();
   registry.AddComponent<Portal>();
   registry.AddComponent<Return>();
   registry.AddComponent<ChooseFloorMenu>();
   registry.AddComponent<FloorAnouncement>();
+  registry.AddComponent<RunSummaryScreen>();
+  // Menus and the tutorial
+  registry.AddComponent<MenuMain>();
+  registry.AddComponent<MyOptionsMenu>();
+  registry.AddComponent<MyPauseMenu>();
+  registry.AddComponent<Pause>();
+  registry.AddComponent<MenuFunctions>();
+  registry.AddComponent<PolicyMenu>();
+  registry.AddComponent<GamePlayTutorial>();
   // Dungeon
   registry.AddComponent<DungeonMap>();
   registry.AddComponent<SlidingDoor>();

@@ -15,7 +15,7 @@ const char* AdvertResultName(AdvertResult result) {
 
 Advertising& Advertising::Of(engine::World& world) {
   if (Advertising* existing = world.system<Advertising>()) return *existing;
-  return *world.AddSystem(std::make_unique<SimulatedAdvertising>(world));
+  return *world.AddSystem(std::make_unique<SimulatedAdvertising>(world, AdvertMode::ForProgram()));
 }
 
 bool Advertising::Install(engine::World& world, std::unique_ptr<Advertising> provider) {

@@ -1,6 +1,7 @@
 #include "services/simulated_advertising.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 
 #include "engine/settings/settings_store.h"
@@ -29,13 +30,57 @@ AdvertBehaviour AdvertBehaviour::FromSettings(const engine::SettingsStore& setti
   return b;
 }
 
-SimulatedAdvertising::SimulatedAdvertising(engine::World& world) : world_(world) {}
+std::optional<AdvertMode> AdvertMode::Parse(std::string_view text) {
+  struct Named {
+    const char* name;
+    Kind kind;
+  };
+  for (const Named& n : {Named{"finished", Kind::Finished}, Named{"skipped", Kind::Skipped},
+                         Named{"failed", Kind::Failed}, Named{"never", Kind::Never}}) {
+    if (text == n.name) return AdvertMode{n.kind, 0};
+  }
+  constexpr std::string_view kMix = "mix:";
+  if (!text.starts_with(kMix)) return std::nullopt;
+  const std::string_view digits = text.substr(kMix.size());
+  uint64_t seed = 0;
+  const auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), seed);
+  if (digits.empty() || ec != std::errc() || end != digits.data() + digits.size()) return std::nullopt;
+  return AdvertMode{Kind::Mix, seed};
+}
+
+namespace {
+std::optional<AdvertMode>& ProgramMode() {
+  static std::optional<AdvertMode> mode;
+  return mode;
+}
+}  // namespace
+
+void AdvertMode::SetForProgram(std::optional<AdvertMode> mode) { ProgramMode() = mode; }
+
+std::optional<AdvertMode> AdvertMode::ForProgram() { return ProgramMode(); }
+
+AdvertBehaviour AdvertMode::Over(AdvertBehaviour stored) const {
+  switch (kind) {
+    case Kind::Finished: stored.outcome = AdvertResult::Finished; stored.fill = 1; break;
+    case Kind::Skipped: stored.outcome = AdvertResult::Skipped; stored.fill = 1; break;
+    case Kind::Failed: stored.outcome = AdvertResult::Failed; stored.fill = 1; break;
+    case Kind::Never: stored.fill = 0; break;
+    case Kind::Mix: stored.fill = 0.75f; break;
+  }
+  return stored;
+}
+
+SimulatedAdvertising::SimulatedAdvertising(engine::World& world, std::optional<AdvertMode> mode)
+    : world_(world), mode_(mode) {
+  if (mode_ && mode_->kind == AdvertMode::Kind::Mix) network_ = engine::Random(mode_->seed);
+}
 
 void SimulatedAdvertising::Initialize(const std::string& gameId) {
   if (initialized_) return;
   initialized_ = true;
   gameId_ = gameId;
   behaviour_ = AdvertBehaviour::FromSettings(world_.settings());
+  if (mode_) behaviour_ = mode_->Over(behaviour_);
   Load(PlacementOf(""));
   Load(PlacementOf(kRewardedPlacement));
 }
@@ -87,7 +132,7 @@ void SimulatedAdvertising::FrameStep(float) {
     if (showLeft_ <= 0) {
       showing_ = false;
       showLeft_ = 0;
-      pending_.push_back({Callback::Kind::Finished, showingPlacement_, behaviour_.outcome});
+      pending_.push_back({Callback::Kind::Finished, showingPlacement_, NextOutcome()});
       Load(PlacementOf(showingPlacement_));
     }
   }
@@ -97,7 +142,7 @@ void SimulatedAdvertising::FrameStep(float) {
     placement.loadLeft -= seconds;
     if (placement.loadLeft > 0) continue;
     // The network either has an advert for this request or not; an unfilled one asks again later.
-    if (behaviour_.fill >= 1 || network_.Range(0.0f, 1.0f) < behaviour_.fill) {
+    if (behaviour_.fill >= 1 || (behaviour_.fill > 0 && network_.Range(0.0f, 1.0f) < behaviour_.fill)) {
       placement.ready = true;
       pending_.push_back({Callback::Kind::Ready, name});
     } else {
@@ -105,6 +150,12 @@ void SimulatedAdvertising::FrameStep(float) {
     }
   }
   Deliver();
+}
+
+AdvertResult SimulatedAdvertising::NextOutcome() {
+  if (!mode_ || mode_->kind != AdvertMode::Kind::Mix) return behaviour_.outcome;
+  constexpr AdvertResult kResults[] = {AdvertResult::Finished, AdvertResult::Skipped, AdvertResult::Failed};
+  return kResults[network_.Range(0, 3)];
 }
 
 void SimulatedAdvertising::Deliver() {

@@ -7,10 +7,15 @@
 // reports `outcome`. Then that placement loads its next advert, with the same delay.
 //
 // The behaviour is read from the stored settings when the service is initialised (keys below), so
-// tests and players choose it; absent or out-of-range values take the defaults.
+// tests and players choose it; absent or out-of-range values take the defaults. A mode given when
+// the provider is made (the game's --adverts flag or UNDERCROFT_ADVERTS) sets what every advert
+// does over the stored keys.
 
+#include <cstdint>
 #include <map>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/random/random.h"
@@ -32,9 +37,32 @@ struct AdvertBehaviour {
   static AdvertBehaviour FromSettings(const engine::SettingsStore& settings);
 };
 
+// What every advert does, whatever the stored keys say: always watched to the end ("finished"),
+// always skipped, always failed, never ready ("never"), or a mix ("mix:SEED"): each request is
+// filled three times in four and each advert shown ends in one of the three results, all drawn
+// from a source seeded with SEED, so a run with the same seed sees the same adverts.
+struct AdvertMode {
+  enum class Kind { Finished, Skipped, Failed, Never, Mix };
+  Kind kind = Kind::Finished;
+  uint64_t seed = 0;  // for Mix
+
+  // The words a mode is written in, for messages: "finished, skipped, failed, never or mix:SEED".
+  static constexpr const char* kChoices = "finished, skipped, failed, never or mix:SEED";
+  // None for anything else (names are lower case; SEED is a whole number from 0 up).
+  static std::optional<AdvertMode> Parse(std::string_view text);
+  // The stored behaviour with the mode laid over it.
+  AdvertBehaviour Over(AdvertBehaviour stored) const;
+
+  // The mode of the program: the one the game's command line or environment chose, taken by every
+  // provider Advertising::Of makes from then on. Set once by the program at start; none leaves the
+  // stored keys in charge.
+  static void SetForProgram(std::optional<AdvertMode> mode);
+  static std::optional<AdvertMode> ForProgram();
+};
+
 class SimulatedAdvertising final : public Advertising {
 public:
-  explicit SimulatedAdvertising(engine::World& world);
+  explicit SimulatedAdvertising(engine::World& world, std::optional<AdvertMode> mode = std::nullopt);
 
   void Initialize(const std::string& gameId) override;
   bool initialized() const override { return initialized_; }
@@ -45,6 +73,7 @@ public:
 
   const std::string& gameId() const { return gameId_; }
   const AdvertBehaviour& behaviour() const { return behaviour_; }
+  const std::optional<AdvertMode>& mode() const { return mode_; }
   // The advert on screen, if any, and the seconds it has left: what a window draws over the game.
   bool showing() const { return showing_; }
   const std::string& showingPlacement() const { return showingPlacement_; }
@@ -71,11 +100,13 @@ private:
   Placement& PlacementOf(std::string_view name);
   void Load(Placement& placement);
   void Deliver();
+  AdvertResult NextOutcome();
 
   engine::World& world_;
   bool initialized_ = false;
   std::string gameId_;
   AdvertBehaviour behaviour_;
+  std::optional<AdvertMode> mode_;
   // The network's own draws, apart from the game's shared source, so adverts never shift the
   // game's random numbers; seeded alike on every run, so replays hold.
   engine::Random network_{1};

@@ -104,11 +104,18 @@ void SlidingDoor::MovePanelsToward(engine::Vector3 panel1, engine::Vector3 panel
 
 void SlidingDoor::OnTriggerEnter(engine::Collider& other) {
   if (!other.CompareTag("Player") || !teleportDestination) return;
-  if (GameManager* manager = GameManager::instance()) manager->PlayRoomTransitionEffect();
+  GameManager* manager = GameManager::instance();
+  // The panels take a moment to meet, and a quick player can slip through the gap as a fight
+  // locks the room: a door that is closing for a fight leads nowhere but back into its own room,
+  // so the fight that has begun is always the player's to finish.
+  const bool locked = manager && manager->inCombat();
+  const engine::Transform* to = locked ? teleportArrival.get() : teleportDestination.get();
+  if (!to) return;
+  if (manager) manager->PlayRoomTransitionEffect();
   fw::LocalPlayer* player = fw::LocalPlayer::Of(*world());
   if (!player) return;
-  player->SetPosition(teleportDestination->position());
-  const engine::Vector3 euler = teleportDestination->eulerAngles();
+  player->SetPosition(to->position());
+  const engine::Vector3 euler = to->eulerAngles();
   player->SetRotation({euler.x, euler.y});
 }
 

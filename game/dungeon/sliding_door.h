@@ -10,7 +10,9 @@ namespace game {
 // begins, following the game manager's one combat flag, so a room fight locks the player in;
 // every door starts open. A body tagged "Player" that enters the door's trigger volume is put at
 // the arrival point of the partner door the builder linked this one to, facing the way that point
-// faces. Doors the builder left unlinked are switched off before play.
+// faces. While a fight goes on the door leads nowhere: a player who slips through its closing
+// panels is put back at its own arrival point, in the room that fights. Doors the builder left
+// unlinked are switched off before play.
 class SlidingDoor final : public engine::Behaviour {
   UC_COMPONENT(SlidingDoor, engine::Behaviour)
 

@@ -2,6 +2,7 @@
 
 #include "engine/audio/audio_system.h"
 #include "engine/core/world.h"
+#include "engine/physics/collider.h"
 #include "framework/player/local_player.h"
 #include "game/dungeon/dungeon_map.h"
 #include "game/encounters/enemy_damage_handler.h"
@@ -87,7 +88,20 @@ void Area::MarkMapEntered() {
   if (manager && manager->dungeonMap && roomPlacement) manager->dungeonMap->MarkRoomEntered(roomPlacement);
 }
 
-void Area::OnTriggerEnter(engine::Collider& /*other*/) {
+bool Area::StillInside(const engine::Collider& other) const {
+  const auto* volume = GetComponent<engine::Collider>();
+  if (!volume) return true;
+  engine::Vector3 lo, hi, otherLo, otherHi;
+  volume->GetBounds(lo, hi);
+  other.GetBounds(otherLo, otherHi);
+  return otherLo.x <= hi.x && otherHi.x >= lo.x && otherLo.y <= hi.y && otherHi.y >= lo.y && otherLo.z <= hi.z &&
+         otherHi.z >= lo.z;
+}
+
+void Area::OnTriggerEnter(engine::Collider& other) {
+  // Entries are told after the physics step; a door may have sent the body on in that same step.
+  // A fight begun behind a player's back could never be finished.
+  if (!StillInside(other)) return;
   MarkMapEntered();
   if (enteredOnce) return;
   GameManager* manager = GameManager::instance();

@@ -7,8 +7,8 @@
 // posted, the room's portal (if it has one) switches on and the enemy counter hides. The starting
 // room's encounter never fights. Later entries only mark the map.
 //
-// The encounter reacts to any body that enters its trigger volume; the scene's layers decide
-// which bodies can reach it.
+// The encounter reacts to any body that enters its trigger volume and is still in it when the
+// entry is told; the scene's layers decide which bodies can reach it.
 
 #include <vector>
 
@@ -51,6 +51,9 @@ public:
 protected:
   // Marks the map for an entry: the cell left and the room's cell.
   void MarkMapEntered();
+  // The body told as entering still overlaps the encounter's volume: entries are told after the
+  // physics step, and a door may have sent the body elsewhere in that step.
+  bool StillInside(const engine::Collider& other) const;
 
 private:
   // Spawns the wave at currentWaveIndex; false when it sent no enemy that can die.

@@ -21,7 +21,8 @@ void BossFightInitialize::Fields(engine::FieldVisitor& v) {
   v.State("bossArrived", bossArrived_);
 }
 
-void BossFightInitialize::OnTriggerEnter(engine::Collider& /*other*/) {
+void BossFightInitialize::OnTriggerEnter(engine::Collider& other) {
+  if (!StillInside(other)) return;  // a door sent the body on in the same step
   MarkMapEntered();
   if (enteredOnce) return;
   enteredOnce = true;

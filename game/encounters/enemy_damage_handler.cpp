@@ -5,6 +5,7 @@
 #include "framework/object_pool.h"
 #include "game/ai/enemy_scaling.h"
 #include "game/flow/game_manager.h"
+#include "game/flow/run_summary.h"
 
 namespace game {
 
@@ -53,6 +54,7 @@ void EnemyDamageHandler::Damage(const fw::DamageInfo& hit) {
     if (!isDead && enemyGroup.area) {
       enemyGroup.EnemyDiedInGroup();
       isDead = true;
+      RunSummary::Of(*world()).EnemyKilled(gameObject().name());
       OnDeath.Invoke();
     }
     world()->Destroy(gameObject());
@@ -68,6 +70,8 @@ void EnemyDamageHandler::Damage(const fw::DamageInfo& hit) {
 
 void EnemyDamageHandler::Die() {
   if (isDead) return;
+  // A clone keeps its template's name, so the name is the enemy's kind.
+  RunSummary::Of(*world()).EnemyKilled(gameObject().name());
   OnDeath.Invoke();
   engine::World& w = *world();
   GameManager* manager = GameManager::instance();
@@ -87,7 +91,11 @@ void EnemyDamageHandler::Die() {
 
 engine::Routine EnemyDamageHandler::DestroyCorpse() {
   co_await engine::WaitForSeconds{1};
-  if (canSpawnPickups && !spawnedPickup) SpawnPickup();
+  // One death, one drop: a corpse that bursts afterwards leaves no second pickup.
+  if (canSpawnPickups && !spawnedPickup) {
+    SpawnPickup();
+    spawnedPickup = true;
+  }
   co_await engine::WaitForSeconds{2};
   world()->Destroy(gameObject());
 }

@@ -14,6 +14,7 @@
 #include "rig/controls.h"
 #include "game/flow/player_singleton.h"
 #include "game/flow/rune_description.h"
+#include "game/flow/run_summary.h"
 #include "game/flow/saved_progress.h"
 #include "game/flow/scene_names.h"
 #include "game/flow/settings_x.h"
@@ -118,6 +119,7 @@ void GameManager::Fields(engine::FieldVisitor& v) {
   v.Op<&GameManager::MoveToNextFloor>("MoveToNextFloor");
   v.Op<&GameManager::PlayRoomTransitionEffect>("PlayRoomTransitionEffect");
   v.Op<&GameManager::PlayerDied>("PlayerDied");
+  v.Op<&GameManager::ShowRewardedAdd>("ShowRewardedAdd");
 }
 
 engine::SettingsStore& GameManager::settings() const { return world()->settings(); }
@@ -160,9 +162,11 @@ void GameManager::OnApplicationQuit() {
 void GameManager::OnSceneLoaded(const engine::Scene& scene) {
   engine::Random& random = world()->random();
   hasShowedOffering = false;
+  pendingAdvertReward_ = AdvertReward::Nothing;  // the dialog that asked for it is gone
   numOfRoomsCleared = 0;
   numOfroomsRequiredForOffering = random.Range(3, 5);
   currentSceneName = scene.name;
+  RunSummary::Of(*world()).SceneLoaded(*this, scene.name);  // before the floor's runes are reset
   hasInfiniteAmmoOnFloor = false;
   ReffilArtifacts();
   SetCurrentPowerup(PowerUpTypes::None);
@@ -315,11 +319,6 @@ void GameManager::SetPainFlash(bool shown) {
   fw::FirstPersonCamera* camera = local ? local->camera() : nullptr;
   fw::PainDisplay* pain = camera ? camera->GetComponent<fw::PainDisplay>() : nullptr;
   if (pain) pain->SetTexture(shown ? painTexture : engine::AssetRef<engine::Texture>());
-}
-
-void GameManager::OnAdvertFinished(const std::string& placement, services::AdvertResult /*result*/) {
-  // Rewarded adverts are offered by the room-cleared offering; nothing here shows one yet.
-  (void)placement;
 }
 
 }  // namespace game

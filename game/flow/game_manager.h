@@ -193,12 +193,29 @@ public:
   std::function<int(int minInclusive, int maxExclusive)> scriptedDungeonDraws;
 
   // --- offerings ----------------------------------------------------------------------------------------
-  // A room's last wave is gone: counts toward this floor's offering.
+  // A room's last wave is gone: counts toward this floor's offering, which the room that reaches
+  // the floor's count shows (pausing the game).
   void RoomCleared();
+  // What the player lacks most, drawn among the offerings the situation allows.
+  Offerings CheckForBestOffering();
+  // The offering dialog's watch button: shows the rewarded advert, or the failure notice when none
+  // is ready.
+  void ShowRewardedAdd();
+  // Gives the reward of `currentOffering`.
+  void GiveReward();
+  // Whether the player holds the rune of that kind.
+  bool HasRune(RuneType rune) const;
 
   // --- adverts ---------------------------------------------------------------------------------------------
-  // The end of an advert: only a rewarded advert's end does anything.
+  // The hub's advert stand: shows the rewarded advert for `orbsForRewardAd` orbs. False (and
+  // nothing shown) when none is ready or one the game asked for is still playing.
+  bool ShowAdvertStandAdd();
+  // The end of an advert. Only the end of a rewarded advert the game asked for does anything, and
+  // only once: the reward it pays is the one the game asked for.
   void OnAdvertFinished(const std::string& placement, services::AdvertResult result) override;
+  // What the rewarded advert on screen will pay when it is watched to the end.
+  enum class AdvertReward { Nothing, Offering, StandOrbs };
+  AdvertReward pendingAdvertReward() const { return pendingAdvertReward_; }
 
   // The stored settings of the world this manager lives in.
   engine::SettingsStore& settings() const;
@@ -223,9 +240,15 @@ private:
   std::array<bool*, 10> RuneFlagsInArtifactOrder();
   // Gives the pain display its damage flash back, or takes it away.
   void SetPainFlash(bool shown);
+  // The failure notice of a rewarded advert, in place of the offering dialog.
+  void ShowRewardFailed();
+  void GiveBulletsReward(fw::LocalPlayer& local);
 
   bool inCombat_ = false;
   PowerUpTypes currentPowerup_ = PowerUpTypes::None;
+  // Set when the game shows a rewarded advert, cleared by its end and by a scene load, so an
+  // advert pays once, and only for what the game asked.
+  AdvertReward pendingAdvertReward_ = AdvertReward::Nothing;
   bool isInstance_ = false;
   engine::Event<const engine::Scene&>::Token sceneLoadedToken_;
 };

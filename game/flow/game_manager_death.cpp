@@ -6,12 +6,14 @@
 #include "engine/core/world.h"
 #include "game/common/find_including_hidden.h"
 #include "game/flow/game_manager.h"
+#include "game/flow/run_summary.h"
 #include "game/flow/scene_names.h"
 
 namespace game {
 
 void GameManager::PlayerDied() {
   if (otherUI) otherUI->SetActive(false);
+  RunSummary::Of(*world()).PlayerDied(*this);
   StartCoroutine(PlayerDiedRoutine());
 }
 

@@ -2,11 +2,13 @@
 // writing it back. One set of keys holds progress and options alike; there are no save slots.
 
 #include <algorithm>
+#include <iostream>
 
 #include "engine/core/world.h"
 #include "game/flow/game_manager.h"
 #include "game/flow/saved_progress.h"
 #include "game/flow/settings_x.h"
+#include "game/menus/stored_options.h"
 
 namespace game {
 
@@ -28,6 +30,7 @@ constexpr std::array<WeaponTypes, kLoadoutSlots> kNewGameLoadout{WeaponTypes::La
 
 void GameManager::InitializeData() {
   engine::SettingsStore& stored = settings();
+  RepairStoredOptions(stored, std::cerr);  // a damaged option is put back to its default first
   gamePlayTutorialPhase = static_cast<GamePlayTutorialPhases>(stored.GetInt("GamePlayTutorialPhase", 3));
   selectedDifficulty = static_cast<Difficulty>(stored.GetInt("Difficulty", 1));
   for (Skills skill : kLoadOrder) {

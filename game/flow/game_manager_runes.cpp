@@ -26,6 +26,22 @@ void GameManager::ReffilArtifacts() {
   }
 }
 
+bool GameManager::HasRune(RuneType rune) const {
+  switch (rune) {
+    case RuneType::PlusDamage: return hasPlusDamageRune;
+    case RuneType::PlusSpeed: return hasPlusSpeedRune;
+    case RuneType::InfiniteAmmoOnFloor: return hasInfiniteAmmoOnFloor;
+    case RuneType::PlusAmmoRoom: return hasPlusAmmoRoom;
+    case RuneType::FastFingers: return hasFastFingersRune;
+    case RuneType::OneUp: return has1upRune;
+    case RuneType::DoubleOrbs: return hasDoubleOrbsRune;
+    case RuneType::HeavyArmor: return hasHeavyArmorRune;
+    case RuneType::BetterHealthkit: return hasBetterHealthkitRune;
+    case RuneType::MoreAmmo: return hasMoreAmmoRune;
+  }
+  return false;
+}
+
 void GameManager::DeactivateFloorRunes() { hasInfiniteAmmoOnFloor = false; }
 
 void GameManager::DeactivateAllRunes() {

@@ -1,13 +1,20 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
 #include <regex>
+#include <sstream>
+
+#include <nlohmann/json.hpp>
 
 #include "engine/settings/settings_store.h"
 #include "run_process.h"
 
 namespace {
 
+using testing_support::FreshTempDir;
 using testing_support::ProcessResult;
 using testing_support::RunProcess;
 
@@ -16,17 +23,32 @@ const std::string kGame = UC_BINARY_DIR "/app/undercroft";
 class AutopilotTest : public ::testing::Test {
 protected:
   void SetUp() override {
-    dataDir = std::filesystem::temp_directory_path() /
-              ("undercroft-autopilot-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-    std::filesystem::remove_all(dataDir);
+    scratch = FreshTempDir("undercroft-autopilot-");
+    ASSERT_FALSE(scratch.empty());
+    dataDir = scratch / "data";
   }
-  void TearDown() override { std::filesystem::remove_all(dataDir); }
+  void TearDown() override { std::filesystem::remove_all(scratch); }
+  // A stored game: the keys given, and a loadout of the new game's three weapons.
+  void Store(const std::map<std::string, int>& keys) {
+    std::filesystem::create_directories(dataDir);
+    auto stored = engine::SettingsStore::Open(dataDir / "settings.db");
+    const int loadout[] = {0, 1, 2, 9, 9};
+    for (int slot = 0; slot < 5; ++slot) stored->SetInt("Weapon" + std::to_string(slot), loadout[slot]);
+    for (const auto& [key, value] : keys) stored->SetInt(key, value);
+    ASSERT_TRUE(stored->Commit());
+  }
+  std::filesystem::path scratch;
   ProcessResult Play(std::vector<std::string> args) {
     args.insert(args.end(), {"--headless", "--data-dir", dataDir.string()});
     return RunProcess(kGame, args, {"DISPLAY=", "WAYLAND_DISPLAY="});
   }
   std::filesystem::path dataDir;
 };
+
+// The lines of the run that tell how it ended.
+bool EndsStuck(const std::string& out) {
+  return out.find("the run is stuck") != std::string::npos || out.find("no way on") != std::string::npos;
+}
 
 // The shipped game played from the hub's menu by the bot alone: through the first floor's rooms and
 // out through its portal onto the second floor.
@@ -79,6 +101,93 @@ TEST_F(AutopilotTest, TheSameSeedReplaysTheSameRun) {
   ASSERT_EQ(first.exitCode, 0) << first.output;
   EXPECT_NE(first.out.find("enters "), std::string::npos) << "the bot walks from room to room: " << first.out;
   EXPECT_EQ(first.out, second.out) << "the same choices, frame for frame, and the same state hash";
+}
+
+// A player who has played before (the tutorial done, the new game's loadout, nothing to spend):
+// seeds once seen stalling, by a fight begun behind the player's back or a dialog that stopped the
+// game, play through to the second floor.
+class AutopilotSeeds : public AutopilotTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(AutopilotSeeds, PlayToTheSecondFloorWithoutStalling) {
+  Store({{"GameLaunchedFirstTime", 1}, {"GamePlayTutorialPhase", 3}});
+  ProcessResult run = Play({"--autopilot", "2", "--seed", std::to_string(GetParam())});
+  EXPECT_FALSE(EndsStuck(run.out)) << run.out;
+  EXPECT_EQ(run.exitCode, 0) << run.output;
+  EXPECT_NE(run.out.find("the run is over: FLOOR 2 is reached"), std::string::npos) << run.out;
+}
+
+INSTANTIATE_TEST_SUITE_P(Autopilot, AutopilotSeeds, ::testing::Values(26, 1, 3));
+
+// Every skill at its top level and orbs to spare: whatever the bot says it bought is what the
+// store holds afterwards, level for level, and a skill it names no purchase of is untouched.
+TEST_F(AutopilotTest, ItReportsAPurchaseOnlyAsTheShopMadeIt) {
+  std::map<std::string, int> keys{{"GameLaunchedFirstTime", 1}, {"GamePlayTutorialPhase", 3}, {"TotalOrbsGathered", 100000}};
+  const char* const skills[] = {"Health", "Damage", "Speed", "Defense", "Armor"};
+  for (const char* skill : skills) keys[skill] = 30;
+  Store(keys);
+  ProcessResult run = Play({"--autopilot", "1", "--seed", "1"});
+  ASSERT_EQ(run.exitCode, 0) << run.output;
+  std::map<std::string, int> reported;
+  const std::regex bought("buys a level of (\\w+) \\(level (\\d+)\\), (\\d+) orbs left");
+  for (auto it = std::sregex_iterator(run.out.begin(), run.out.end(), bought); it != std::sregex_iterator(); ++it) {
+    reported[(*it)[1].str()] = std::stoi((*it)[2].str());
+  }
+  EXPECT_EQ(std::regex_search(run.out, std::regex("buys a level of \\w+\n")), false)
+      << "every purchase line says the level and orbs the shop showed after it:\n" << run.out;
+  auto stored = engine::SettingsStore::Open(dataDir / "settings.db");
+  for (const char* skill : skills) {
+    const int expected = reported.count(skill) ? reported[skill] : 30;
+    EXPECT_EQ(stored->GetInt(skill, 0), expected) << skill << "\n" << run.out;
+  }
+}
+
+// The floors' bullets, pellets and bolts made harmless: the first fight can never be won. The bot
+// calls the run stuck a minute after the last headway, names the fight, and the run fails.
+TEST_F(AutopilotTest, AFightThatCannotBeWonEndsTheRunAsStuck) {
+  const std::filesystem::path content = scratch / "content";
+  std::filesystem::copy(UC_CONTENT_DIR, content, std::filesystem::copy_options::recursive);
+  const std::regex damage("\"damage\": [0-9.]+");
+  for (const char* name : {"bullet", "laser_bolt", "magnum_round", "pellet", "rifle_round"}) {
+    const std::filesystem::path file = content / "templates" / "projectiles" / (std::string(name) + ".json");
+    std::stringstream text;
+    text << std::ifstream(file).rdbuf();
+    const std::string harmless = std::regex_replace(text.str(), damage, "\"damage\": 0");
+    ASSERT_NE(harmless, text.str()) << file;
+    std::ofstream(file, std::ios::trunc) << harmless;
+  }
+  // Tough enough to outlast a minute of the fight.
+  Store({{"GameLaunchedFirstTime", 1}, {"GamePlayTutorialPhase", 3}, {"Health", 30}, {"Defense", 30}, {"Armor", 30}});
+  ProcessResult run = Play({"--autopilot", "--seed", "6", "--content", content.string()});
+  EXPECT_EQ(run.exitCode, 3) << run.output;
+  std::smatch stuck;
+  ASSERT_TRUE(std::regex_search(run.out, stuck, std::regex("frame (\\d+): the run is stuck: no headway for 60 s of play fighting in (\\w+)")))
+      << run.out;
+  EXPECT_EQ(run.out.find("the player dies"), std::string::npos) << run.out;
+  EXPECT_LT(std::stoi(stuck[1].str()), 60 * 60 * 2) << "long before the hour's frame cap";
+}
+
+// A floor scene with no rooms at all: nowhere to go, said at once.
+TEST_F(AutopilotTest, OnAFloorWithNoRoomsThereIsNoWayOnAtOnce) {
+  const std::filesystem::path content = scratch / "content";
+  std::filesystem::copy(UC_CONTENT_DIR, content, std::filesystem::copy_options::recursive);
+  const std::filesystem::path scene = content / "scenes" / "floor.json";
+  nlohmann::json floor = nlohmann::json::parse(std::ifstream(scene));
+  std::function<void(nlohmann::json&)> emptyRoomGroups = [&](nlohmann::json& node) {
+    if (node.is_object()) {
+      const std::string name = node.value("name", "");
+      if ((name == "Rooms" || name == "FinalRooms" || name == "BossRooms") && node.contains("children")) node["children"] = nlohmann::json::array();
+      for (auto& [key, value] : node.items()) emptyRoomGroups(value);
+    } else if (node.is_array()) {
+      for (auto& value : node) emptyRoomGroups(value);
+    }
+  };
+  emptyRoomGroups(floor);
+  std::ofstream(scene, std::ios::trunc) << floor.dump(1);
+
+  ProcessResult run = Play({"--autopilot", "--seed", "1", "--scene", "Floor", "--content", content.string()});
+  EXPECT_EQ(run.exitCode, 3) << run.output;
+  EXPECT_NE(run.out.find("autopilot: frame 1: no way on: the floor has no rooms"), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("ran 0 frames"), std::string::npos) << "it does not wander: " << run.out;
 }
 
 }  // namespace

@@ -19,8 +19,7 @@ const std::string kGame = UC_BINARY_DIR "/app/undercroft";
 // change to the floors or the enemies may need another seed that reaches the boss (any seed whose
 // run shows "fights ... in BossRoom1" will do).
 TEST(BossRun, TheBotFightsDownTwoFloorsAndTheFirstBossFightEnds) {
-  const std::filesystem::path dataDir = std::filesystem::temp_directory_path() / "undercroft-boss-run";
-  std::filesystem::remove_all(dataDir);
+  const std::filesystem::path dataDir = testing_support::FreshTempDir("undercroft-boss-run-");
   ProcessResult run = RunProcess(kGame, {"--autopilot", "4", "--seed", "84", "--headless", "--data-dir", dataDir.string()},
                                  {"DISPLAY=", "WAYLAND_DISPLAY="});
   std::filesystem::remove_all(dataDir);

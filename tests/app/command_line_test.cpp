@@ -20,10 +20,7 @@ size_t Lines(const std::string& text) { return static_cast<size_t>(std::count(te
 class CommandLineTest : public ::testing::Test {
 protected:
   void SetUp() override {
-    home = fs::temp_directory_path() /
-           ("uc-cli-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-    fs::remove_all(home);
-    fs::create_directories(home);
+    home = testing_support::FreshTempDir("uc-cli-");
   }
   void TearDown() override { fs::remove_all(home); }
   // Every place settings may live points inside the test's own folder.

@@ -15,9 +15,7 @@ const std::string kGame = UC_BINARY_DIR "/app/undercroft";
 class HeadlessRunTest : public ::testing::Test {
 protected:
   void SetUp() override {
-    dataDir = std::filesystem::temp_directory_path() /
-              ("undercroft-headless-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-    std::filesystem::remove_all(dataDir);
+    dataDir = testing_support::FreshTempDir("undercroft-headless-");
   }
   void TearDown() override { std::filesystem::remove_all(dataDir); }
 

@@ -23,18 +23,19 @@ using testing_support::RunProcess;
 
 const std::string kGame = UC_BINARY_DIR "/app/undercroft";
 
-// Starting a new game from the hub's menu, then holding the fire button for a second.
+// Starting a new game from the hub's menu (after the first launch's consent, with the fire
+// button's control scheme), then holding the fire button for a second.
 const char* const kNewGameAndFire =
-    "10 click MainMenu/NEW GAME\n"
+    "5 click MainMenu/PolicyMenu/Accept\n"
+    "10 click MainMenu/ButtonGroup/NEW GAME\n"
+    "11 click MainMenu/ControlSchemeMenu/FireButton\n"
     "60 press Attack\n"
     "120 release Attack\n";
 
 class HubAndFloorRunTest : public ::testing::Test {
 protected:
   void SetUp() override {
-    dir = fs::temp_directory_path() /
-          ("uc-hub-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-    fs::remove_all(dir);
+    dir = testing_support::FreshTempDir("uc-hub-");
     fs::create_directories(dir / "data");
   }
   void TearDown() override { fs::remove_all(dir); }
@@ -116,7 +117,7 @@ TEST_F(HubAndFloorRunTest, NewGameArmsThePlayerOnTheFloorAndFiringSpendsRounds) 
 }
 
 TEST_F(HubAndFloorRunTest, TheNextLaunchOffersContinue) {
-  ASSERT_EQ(Run(60, "10 click MainMenu/NEW GAME\n").exitCode, 0);
+  ASSERT_EQ(Run(60, kNewGameAndFire).exitCode, 0);
   ProcessResult second = Run(30, "", "second.json");
   ASSERT_EQ(second.exitCode, 0) << second.output;
   EXPECT_EQ(dump["scene"], "SpawnRoom");
@@ -143,7 +144,8 @@ TEST_F(HubAndFloorRunTest, StoredSettingsOutOfEveryRangeStillReachTheHub) {
   // Continue the stored game: the spawn room arms the player from that loadout, with that speed,
   // and the player walks, turns and fires there, where every one of these values is read.
   ProcessResult run = Run(320,
-                          "10 click MainMenu/CONTINUE\n"
+                          "5 click MainMenu/PolicyMenu/Accept\n"
+                          "10 click MainMenu/ButtonGroup/CONTINUE\n"
                           "200 axis Vertical 1\n"
                           "200 motion Mouse X 3\n"
                           "220 press Attack\n"
@@ -176,7 +178,8 @@ TEST_F(HubAndFloorRunTest, ShoppingInTheHubArmsTheNextRunAndIsStored) {
     ASSERT_TRUE(stored->Commit());
   }
   ProcessResult shop = Run(420,
-                           "10 click MainMenu/CONTINUE\n"
+                           "5 click MainMenu/PolicyMenu/Accept\n"
+                           "10 click MainMenu/ButtonGroup/CONTINUE\n"
                            // the upgrade shop opens two seconds after the chamber starts to rise
                            "150 click UpgradeShop/MainUpgradeShop/Health/Buy\n"
                            "160 click UpgradeShop/ConfirmationMenu/Yes\n"

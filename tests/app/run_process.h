@@ -2,6 +2,7 @@
 
 // Runs one of the built programs as players run it and captures what it prints.
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,10 @@ struct ProcessResult {
 
 // `environment` entries ("NAME=value") replace the inherited variables of the same name;
 // an entry "NAME=" with nothing after the sign removes that variable.
+// A new, empty folder under the temporary directory whose name no other run shares ("<prefix>XXXXXX"),
+// so two checkouts can run the suite at once on one machine.
+std::filesystem::path FreshTempDir(const std::string& prefix);
+
 ProcessResult RunProcess(const std::string& program, const std::vector<std::string>& args,
                          const std::vector<std::string>& environment = {});
 

@@ -21,10 +21,7 @@ const std::string kMenuAndRig = UC_SOURCE_DIR "/tests/app/data/menu_and_rig";
 class ScriptedRunTest : public ::testing::Test {
 protected:
   void SetUp() override {
-    dir = fs::temp_directory_path() /
-          ("uc-scripted-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-    fs::remove_all(dir);
-    fs::create_directories(dir);
+    dir = testing_support::FreshTempDir("uc-scripted-");
   }
   void TearDown() override { fs::remove_all(dir); }
 

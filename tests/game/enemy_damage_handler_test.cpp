@@ -155,6 +155,16 @@ TEST(EnemyDamageHandler, ACorpseShotToPiecesInItsFirstSecondDropsOnePickupAndTel
   EXPECT_EQ(f.area->enemiesLeftInRoom, 1);
 }
 
+TEST(EnemyDamageHandler, ACorpseShotToPiecesAfterItDroppedItsPickupDropsNoSecond) {
+  Fight f(10);
+  f.health->Damage(10);
+  f.w.Seconds(1.5f);
+  ASSERT_EQ(f.Drops(), 1) << "the corpse drops its pickup a second after the death";
+  f.health->Damage(50);
+  EXPECT_TRUE(f.health->goreSpawned);
+  EXPECT_EQ(f.Drops(), 1) << "one death, one drop";
+}
+
 TEST(EnemyDamageHandler, AnEnemyOfNoWaveThatBurstsAlsoDies) {
   Fight f(5, false);
   f.health->Damage(25);

@@ -1,0 +1,280 @@
+// The menus as a player meets them, on the real content: the first launch's consent, New Game
+// over stored progress, the control scheme and the difficulty chosen, the pause button and the
+// pause panel, the tutorial's step and an option kept across launches. Each run is the real
+// program driven by an input script or the autopilot, read back through its state dump and its
+// stored settings.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <sstream>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/settings/settings_store.h"
+#include "run_process.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+using testing_support::ProcessResult;
+using testing_support::RunProcess;
+
+const std::string kGame = UC_BINARY_DIR "/app/undercroft";
+
+// The first launch's consent, then a new game with the fire button: the floor loads at frame 12.
+const char* const kFirstNewGame =
+    "5 click MainMenu/PolicyMenu/Accept\n"
+    "10 click MainMenu/ButtonGroup/NEW GAME\n"
+    "11 click MainMenu/ControlSchemeMenu/FireButton\n";
+
+class MenusRunTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    dir = testing_support::FreshTempDir("uc-menus-");
+    fs::create_directories(dir / "data");
+  }
+  void TearDown() override { fs::remove_all(dir); }
+
+  ProcessResult Run(int frames, const std::string& script = "", std::vector<std::string> more = {}) {
+    std::vector<std::string> args = {"--headless", "--seed", "6", "--frames", std::to_string(frames), "--data-dir",
+                                     (dir / "data").string(), "--dump-state", (dir / "dump.json").string()};
+    if (!script.empty()) {
+      std::ofstream(dir / "inputs.txt") << script;
+      args.insert(args.end(), {"--inputs", (dir / "inputs.txt").string()});
+    }
+    args.insert(args.end(), more.begin(), more.end());
+    ProcessResult run = RunProcess(kGame, args, {"DISPLAY=", "WAYLAND_DISPLAY="});
+    std::ifstream in(dir / "dump.json");
+    dump = json::parse(in, nullptr, false);
+    EXPECT_FALSE(dump.is_discarded()) << run.output;
+    return run;
+  }
+  ProcessResult Autopilot(int frames) { return Run(frames, "", {"--autopilot"}); }
+  std::unique_ptr<engine::SettingsStore> Stored() { return engine::SettingsStore::Open(dir / "data" / "settings.db"); }
+  void Prepare(const std::function<void(engine::SettingsStore&)>& keys) {
+    auto stored = Stored();
+    keys(*stored);
+    ASSERT_TRUE(stored->Commit());
+  }
+
+  // The object at that path from a root ("MainMenu/ButtonGroup/CONTINUE"), or null.
+  const json* At(const std::string& path) const {
+    const json* objects = &dump["objects"];
+    const json* found = nullptr;
+    std::stringstream parts(path);
+    for (std::string part; std::getline(parts, part, '/');) {
+      found = nullptr;
+      for (const json& o : *objects) {
+        if (o["name"] == part) {
+          found = &o;
+          break;
+        }
+      }
+      if (!found) return nullptr;
+      objects = &(*found)["children"];
+    }
+    return found;
+  }
+  bool Active(const std::string& path) const {
+    const json* o = At(path);
+    EXPECT_NE(o, nullptr) << path;
+    return o && (*o)["active"].get<bool>();
+  }
+  const json& Component(const std::string& path, const std::string& type) const {
+    static const json kNone;
+    const json* o = At(path);
+    EXPECT_NE(o, nullptr) << path;
+    if (o) {
+      for (const json& c : (*o)["components"]) {
+        if (c["type"] == type) return c;
+      }
+    }
+    ADD_FAILURE() << "no " << type << " on " << path;
+    return kNone;
+  }
+  // The largest health an enemy on the floor was given.
+  float StrongestEnemy() const {
+    float most = 0;
+    std::function<void(const json&)> walk = [&](const json& objects) {
+      for (const json& o : objects) {
+        for (const json& c : o["components"]) {
+          if (c["type"] == "EnemyDamageHandler") most = std::max(most, c["maxHealth"].get<float>());
+        }
+        walk(o["children"]);
+      }
+    };
+    walk(dump["objects"]);
+    return most;
+  }
+
+  fs::path dir;
+  json dump;
+};
+
+TEST_F(MenusRunTest, AFirstLaunchAsksForConsentOnceThenShowsTheTitle) {
+  ASSERT_EQ(Run(30).exitCode, 0);
+  EXPECT_TRUE(Active("MainMenu/PolicyMenu"));
+  EXPECT_FALSE(Active("MainMenu/ButtonGroup")) << "nothing to press behind the consent";
+
+  ProcessResult accept = Run(30, "10 click MainMenu/PolicyMenu/Accept\n");
+  ASSERT_EQ(accept.exitCode, 0) << accept.output;
+  EXPECT_EQ(accept.err.find("click"), std::string::npos) << accept.err;
+  EXPECT_FALSE(Active("MainMenu/PolicyMenu"));
+  EXPECT_TRUE(Active("MainMenu/ButtonGroup"));
+
+  ASSERT_EQ(Run(30).exitCode, 0);
+  EXPECT_FALSE(Active("MainMenu/PolicyMenu")) << "asked once";
+  EXPECT_TRUE(Active("MainMenu/ButtonGroup"));
+  EXPECT_FALSE(Active("MainMenu/ButtonGroup/CONTINUE")) << "no game was started yet";
+}
+
+TEST_F(MenusRunTest, NewGameOverStoredProgressAsksFirstAndNoKeepsIt) {
+  Prepare([](engine::SettingsStore& s) {
+    s.SetInt("PolicyAccepted", 1);
+    s.SetInt("GameLaunchedFirstTime", 1);
+    s.SetInt("TotalOrbsGathered", 321);
+    s.SetInt("Damage", 2);
+  });
+  ASSERT_EQ(Run(20, "10 click MainMenu/ButtonGroup/NEW GAME\n").exitCode, 0);
+  EXPECT_TRUE(Active("MainMenu/NewGameMenu"));
+  EXPECT_FALSE(Active("MainMenu/ButtonGroup"));
+  EXPECT_FALSE(Active("MainMenu/ControlSchemeMenu")) << "not a first game";
+
+  ASSERT_EQ(Run(30, "10 click MainMenu/ButtonGroup/NEW GAME\n15 click MainMenu/NewGameMenu/No\n").exitCode, 0);
+  EXPECT_EQ(dump["scene"], "SpawnRoom");
+  EXPECT_TRUE(Active("MainMenu/ButtonGroup"));
+  EXPECT_FALSE(Active("MainMenu/NewGameMenu"));
+  EXPECT_EQ(Stored()->GetInt("TotalOrbsGathered", -1), 321) << "no keeps the progress";
+  EXPECT_EQ(Stored()->GetInt("Damage", -1), 2);
+
+  ASSERT_EQ(Run(30, "10 click MainMenu/ButtonGroup/NEW GAME\n15 click MainMenu/NewGameMenu/Yes\n").exitCode, 0);
+  EXPECT_EQ(dump["scene"], "Floor");
+  EXPECT_EQ(Stored()->GetInt("TotalOrbsGathered", -1), 0) << "yes starts afresh";
+  EXPECT_EQ(Stored()->GetInt("Damage", -1), 0);
+}
+
+TEST_F(MenusRunTest, TheFirstGamesControlSchemeIsStored) {
+  Prepare([](engine::SettingsStore& s) { s.SetInt("PolicyAccepted", 1); });
+  ASSERT_EQ(Run(40, "10 click MainMenu/ButtonGroup/NEW GAME\n15 click MainMenu/ControlSchemeMenu/AutoFire\n").exitCode, 0);
+  EXPECT_EQ(dump["scene"], "Floor");
+  EXPECT_EQ(Component("GameManager", "GameManager")["autoFireEnabled"], true);
+  EXPECT_EQ(Stored()->GetInt("ControlScheme", -1), 1);
+}
+
+TEST_F(MenusRunTest, TheDifficultyChosenReachesTheStoredKeyAndTheEnemies) {
+  // Each difficulty is chosen on the title, then the autopilot starts a new game and walks into
+  // the first fight (it enters its room at frame 203 of this seed).
+  std::map<std::string, float> strongest;
+  for (const auto& [button, value] : std::map<std::string, int>{{"VERYEASY", 0}, {"NIGHTMARE", 4}}) {
+    SCOPED_TRACE(button);
+    fs::remove_all(dir / "data");
+    fs::create_directories(dir / "data");
+    ASSERT_EQ(Run(30, "5 click MainMenu/PolicyMenu/Accept\n10 click MainMenu/ButtonGroup/" + button + "\n").exitCode, 0);
+    EXPECT_EQ(Stored()->GetInt("Difficulty", -1), value);
+    ProcessResult play = Autopilot(400);
+    ASSERT_EQ(play.exitCode, 0) << play.output;
+    EXPECT_EQ(Component("GameManager", "GameManager")["selectedDifficulty"], button == "VERYEASY" ? "VeryEasy" : "Nightmare");
+    strongest[button] = StrongestEnemy();
+    EXPECT_GT(strongest[button], 0) << "the fight has begun: " << play.out;
+  }
+  EXPECT_GT(strongest["NIGHTMARE"], strongest["VERYEASY"] * 1.5f) << "a harder difficulty gives the enemies more health";
+}
+
+TEST_F(MenusRunTest, TheTouchPauseButtonPausesAndTheSameButtonResumes) {
+  const std::string pause = std::string(kFirstNewGame) + "120 click TouchRig/TouchControls/Button-Pause\n";
+  ProcessResult paused = Run(150, pause);
+  ASSERT_EQ(paused.exitCode, 0) << paused.output;
+  EXPECT_EQ(paused.err.find("click"), std::string::npos) << paused.err;
+  EXPECT_EQ(dump["scene"], "Floor");
+  EXPECT_EQ(Component("Player", "LocalPlayer")["paused"], true);
+  EXPECT_TRUE(Active("HUD/PlayMenus/PauseMenu"));
+  EXPECT_TRUE(Active("TouchRig/TouchControls/Button-Pause")) << "the button stays on screen while paused";
+  EXPECT_TRUE(Active("TouchRig/TouchControls/Button-Pause/Resume"));
+
+  fs::remove_all(dir / "data");  // the same first launch again, pressed once more
+  fs::create_directories(dir / "data");
+  // The resume face fills the pause button's place, so the second press lands where the first did.
+  ProcessResult resumed = Run(200, pause + "160 click TouchRig/TouchControls/Button-Pause/Resume\n");
+  ASSERT_EQ(resumed.exitCode, 0) << resumed.output;
+  EXPECT_EQ(resumed.err.find("click"), std::string::npos) << "the second press reached the button: " << resumed.err;
+  EXPECT_EQ(Component("Player", "LocalPlayer")["paused"], false);
+  EXPECT_FALSE(Active("HUD/PlayMenus/PauseMenu"));
+  EXPECT_FALSE(Active("TouchRig/TouchControls/Button-Pause/Resume"));
+  EXPECT_EQ(Component("Player", "TouchInputBridge")["enabled"], true) << "input is back";
+}
+
+TEST_F(MenusRunTest, ThePausePanelsMainMenuSavesAndShowsTheTitle) {
+  ProcessResult run = Run(200, std::string(kFirstNewGame) +
+                                   "120 click TouchRig/TouchControls/Button-Pause\n"
+                                   "140 click HUD/PlayMenus/PauseMenu/Panel/MainMenu\n");
+  ASSERT_EQ(run.exitCode, 0) << run.output;
+  EXPECT_EQ(run.err.find("click"), std::string::npos) << run.err;
+  EXPECT_EQ(dump["scene"], "SpawnRoom");
+  EXPECT_TRUE(Active("MainMenu"));
+  EXPECT_TRUE(Active("MainMenu/ButtonGroup/CONTINUE")) << "the run can be continued";
+  const json& manager = Component("GameManager", "GameManager");
+  EXPECT_EQ(manager["skipMainMenu"], false);
+  EXPECT_EQ(manager["currentFloorIndex"], 0);
+  EXPECT_EQ(Component("Player", "LocalPlayer")["paused"], false) << "the hub is not left paused";
+  auto stored = Stored();
+  for (const char* key : {"Damage", "Health", "Defense", "Speed", "Armor", "Weapon0", "Weapon4", "TotalOrbsGathered"}) {
+    EXPECT_TRUE(stored->HasKey(key)) << key;
+  }
+}
+
+TEST_F(MenusRunTest, TheTutorialsStepSurvivesARestart) {
+  // The autopilot's first fight begins at frame 203; the run ends inside it.
+  ProcessResult first = Autopilot(400);
+  ASSERT_EQ(first.exitCode, 0) << first.output;
+  EXPECT_EQ(Component("HUD/PlayMenus/GamePlayTutorial", "GamePlayTutorial")["currentPhase"], "EnteredFight");
+  EXPECT_EQ(Stored()->GetInt("GamePlayTutorialPhase", -1), 1);
+
+  ASSERT_EQ(Run(30, "", {"--scene", "Floor"}).exitCode, 0);
+  EXPECT_TRUE(Active("HUD/PlayMenus/GamePlayTutorial"));
+  EXPECT_EQ(Component("HUD/PlayMenus/GamePlayTutorial", "GamePlayTutorial")["currentPhase"], "EnteredFight");
+  EXPECT_FALSE(Active("HUD/PlayMenus/GamePlayTutorial/ControlsExplanation")) << "the controls were explained";
+  EXPECT_FALSE(Active("HUD/PlayMenus/GamePlayTutorial/PortalTutorial")) << "the portal waits for a fight's end";
+  EXPECT_EQ(Component("Player", "LocalPlayer")["paused"], false);
+}
+
+TEST_F(MenusRunTest, AnOptionSurvivesARestart) {
+  ProcessResult set = Run(40,
+                          "5 click MainMenu/PolicyMenu/Accept\n"
+                          "10 click MainMenu/ButtonGroup/OPTIONS\n"
+                          "15 click MainMenu/Options/Panel/Sensitivity\n"
+                          "20 click MainMenu/Options/Panel/Sound\n");
+  ASSERT_EQ(set.exitCode, 0) << set.output;
+  EXPECT_EQ(set.err.find("click"), std::string::npos) << set.err;
+  const float chosen = Stored()->GetFloat("Sensitivity", -1);
+  EXPECT_NEAR(chosen, 5.05f, 0.01f) << "a press in the middle of the bar";
+  EXPECT_EQ(Stored()->GetInt("SoundOn", -1), 0);
+
+  ASSERT_EQ(Run(30, "10 click MainMenu/ButtonGroup/OPTIONS\n").exitCode, 0);
+  EXPECT_NEAR(Component("MainMenu/Options/Panel/Sensitivity", "Slider")["value"].get<float>(), chosen, 1e-4);
+  EXPECT_EQ(Component("MainMenu/Options/Panel/Sound", "Toggle")["isOn"], false);
+  EXPECT_NEAR(Component("Player", "TouchInputBridge")["mouseLookSensitivity"][0].get<float>(), chosen, 1e-4)
+      << "the next launch looks at the stored speed";
+}
+
+TEST_F(MenusRunTest, DamagedOptionsAreSaidOnceAndSetBack) {
+  Prepare([](engine::SettingsStore& s) {
+    s.SetFloat("Volume", 40);
+    s.SetString("Difficulty", "hard");
+  });
+  ProcessResult run = Run(10);
+  ASSERT_EQ(run.exitCode, 0) << run.output;
+  EXPECT_NE(run.err.find("\"Volume\""), std::string::npos) << run.err;
+  EXPECT_NE(run.err.find("\"Difficulty\""), std::string::npos) << run.err;
+  EXPECT_FLOAT_EQ(Stored()->GetFloat("Volume", -1), 0.5f);
+  EXPECT_EQ(Stored()->GetInt("Difficulty", -1), 1);
+  ProcessResult again = Run(10);
+  EXPECT_EQ(again.err.find("\"Volume\""), std::string::npos) << "once set back, nothing more is said: " << again.err;
+}
+
+}  // namespace

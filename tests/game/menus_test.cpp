@@ -1,0 +1,387 @@
+// The hub's title menu, the options panel, the pause button and panel, and the repair of stored
+// options, on the shipped content, played through clicks as a player's would be.
+
+#include <algorithm>
+#include <functional>
+#include <sstream>
+
+#include <gtest/gtest.h>
+
+#include "engine/audio/audio_system.h"
+#include "engine/ui/button.h"
+#include "engine/ui/image.h"
+#include "engine/ui/slider.h"
+#include "engine/ui/toggle.h"
+#include "engine/ui/ui_hit_test.h"
+#include "engine/ui/ui_rect.h"
+#include "framework/player/local_player.h"
+#include "game/flow/settings_x.h"
+#include "game/menus/menu_main.h"
+#include "game/menus/my_options_menu.h"
+#include "game/menus/policy_menu.h"
+#include "game/menus/stored_options.h"
+#include "game/player/touch_input_bridge.h"
+#include "game_fixture.h"
+#include "rig/controls.h"
+#include "services/consent_dialog.h"
+#include "services/web_links.h"
+
+namespace {
+
+using namespace gametest;
+using game::SettingsX;
+
+const Vector2 kScreen(1280, 720);
+
+// The hub loaded from content over stored settings the test prepares.
+class Hub {
+public:
+  explicit Hub(std::function<void(SettingsStore&)> prepare = {}) : game(Stored(prepare)) {
+    game.Load("SpawnRoom");
+    game.Frames(2);
+  }
+  GameWorld game;
+
+  SettingsStore& stored() { return game.world.settings(); }
+  bool Shown(const char* path) { return game.world.Find(path) != nullptr; }
+  // A click at the centre of what is on screen at that path, as a player's; false when nothing
+  // pressable is there.
+  bool Click(const char* path) {
+    GameObject* target = game.world.Find(path);
+    auto* rect = target ? target->GetComponent<UIRect>() : nullptr;
+    if (!rect) return false;
+    const bool pressed = UIClick(game.world, rect->ComputeScreenRect(kScreen).center(), kScreen) != nullptr;
+    game.Frames(1);
+    return pressed;
+  }
+
+private:
+  static std::unique_ptr<SettingsStore> Stored(const std::function<void(SettingsStore&)>& prepare) {
+    auto store = SettingsStore::OpenInMemory();
+    if (prepare) prepare(*store);
+    return store;
+  }
+};
+
+void Accepted(SettingsStore& s) { s.SetInt("PolicyAccepted", 1); }
+void WithProgress(SettingsStore& s) {
+  Accepted(s);
+  s.SetInt("GameLaunchedFirstTime", 1);
+  s.SetInt("TotalOrbsGathered", 500);
+  s.SetInt("Damage", 3);
+}
+
+TEST(TitleMenu, AsksForConsentOnceThenShowsTheButtons) {
+  Hub hub;
+  EXPECT_TRUE(hub.Shown("MainMenu/PolicyMenu")) << "a first launch asks first";
+  EXPECT_FALSE(hub.Shown("MainMenu/ButtonGroup"));
+  EXPECT_FALSE(hub.Click("NEW GAME")) << "no new game behind the consent";
+  ASSERT_TRUE(hub.Click("MainMenu/PolicyMenu/Accept"));
+  EXPECT_EQ(hub.stored().GetInt("PolicyAccepted"), 1);
+  EXPECT_FALSE(hub.Shown("MainMenu/PolicyMenu"));
+  EXPECT_TRUE(hub.Shown("MainMenu/ButtonGroup/NEW GAME"));
+  EXPECT_FALSE(hub.Shown("CONTINUE")) << "no game was ever started";
+
+  Hub again(Accepted);
+  EXPECT_FALSE(again.Shown("MainMenu/PolicyMenu")) << "consent is asked once";
+  EXPECT_TRUE(again.Shown("MainMenu/ButtonGroup"));
+}
+
+TEST(TitleMenu, NewGameAsksBeforeWipingProgressAndNoKeepsIt) {
+  Hub hub(WithProgress);
+  EXPECT_TRUE(hub.Shown("CONTINUE")) << "a game was started before";
+  ASSERT_TRUE(hub.Click("NEW GAME"));
+  EXPECT_TRUE(hub.Shown("MainMenu/NewGameMenu"));
+  EXPECT_FALSE(hub.Shown("MainMenu/ButtonGroup"));
+  EXPECT_FALSE(hub.Shown("MainMenu/ControlSchemeMenu")) << "only a first game chooses its controls";
+  ASSERT_TRUE(hub.Click("MainMenu/NewGameMenu/No"));
+  EXPECT_TRUE(hub.Shown("MainMenu/ButtonGroup/CONTINUE")) << "no: back to the buttons";
+  EXPECT_EQ(hub.stored().GetInt("TotalOrbsGathered"), 500) << "no: the progress stays";
+  EXPECT_EQ(hub.stored().GetInt("Damage"), 3);
+
+  ASSERT_TRUE(hub.Click("NEW GAME"));
+  ASSERT_TRUE(hub.Click("MainMenu/NewGameMenu/Yes"));
+  EXPECT_EQ(hub.stored().GetInt("TotalOrbsGathered"), 0) << "yes: a new game";
+  EXPECT_EQ(hub.stored().GetInt("Damage"), 0);
+  hub.game.Frames(1);
+  EXPECT_EQ(hub.game.world.activeScene().name, "Floor");
+}
+
+TEST(TitleMenu, AFirstGameStoresTheControlSchemeChosen) {
+  struct Case {
+    const char* button;
+    bool autoFire;
+  };
+  for (const Case& c : {Case{"FireButton", false}, Case{"AutoFire", true}}) {
+    SCOPED_TRACE(c.button);
+    Hub hub([](SettingsStore& s) {
+      Accepted(s);
+      s.SetInt("ControlScheme", 0);
+    });
+    ASSERT_TRUE(hub.Click("NEW GAME"));
+    ASSERT_TRUE(hub.Shown("MainMenu/ControlSchemeMenu")) << "no progress: the control scheme is chosen first";
+    ASSERT_TRUE(hub.Click((std::string("MainMenu/ControlSchemeMenu/") + c.button).c_str()));
+    EXPECT_EQ(SettingsX::GetBool(hub.stored(), "ControlScheme"), c.autoFire);
+    EXPECT_EQ(GameWorld::Manager().autoFireEnabled, c.autoFire);
+    EXPECT_EQ(hub.game.world.activeScene().name, "Floor") << "the choice begins the new game";
+    EXPECT_EQ(GameWorld::Manager().gamePlayTutorialPhase, game::GamePlayTutorialPhases::Spawned);
+  }
+}
+
+TEST(TitleMenu, EachDifficultyButtonStoresItsDifficultyAndLightsUp) {
+  const char* buttons[] = {"VERYEASY", "EASY", "NORMAL", "HARD", "NIGHTMARE"};
+  Hub hub(Accepted);
+  for (int d = 0; d < 5; ++d) {
+    SCOPED_TRACE(buttons[d]);
+    ASSERT_TRUE(hub.Click((std::string("MainMenu/ButtonGroup/") + buttons[d]).c_str()));
+    EXPECT_EQ(hub.stored().GetInt("Difficulty", -1), d);
+    EXPECT_EQ(static_cast<int>(GameWorld::Manager().selectedDifficulty), d);
+    const Color lit = hub.game.world.Find(std::string("MainMenu/ButtonGroup/") + buttons[d])->GetComponent<Image>()->color;
+    for (int other = 0; other < 5; ++other) {
+      if (other == d) continue;
+      const Color unlit = hub.game.world.Find(std::string("MainMenu/ButtonGroup/") + buttons[other])->GetComponent<Image>()->color;
+      EXPECT_NE(unlit.r, lit.r) << buttons[other] << " is not drawn as chosen";
+    }
+  }
+  // A button wired with a number past the ends picks the nearest difficulty.
+  auto* menu = hub.game.world.Find("MainMenu")->GetComponent<game::MenuMain>();
+  menu->SetDifficulty(9);
+  EXPECT_EQ(hub.stored().GetInt("Difficulty"), 4);
+  menu->SetDifficulty(-2);
+  EXPECT_EQ(hub.stored().GetInt("Difficulty"), 0);
+}
+
+TEST(TitleMenu, TheLinksOpenTheirPagesAndQuitEndsTheRun) {
+  Hub hub(Accepted);
+  ASSERT_TRUE(hub.Click("MainMenu/ButtonGroup/PRIVACY POLICY"));
+  ASSERT_TRUE(hub.Click("MainMenu/ButtonGroup/VIDEOS"));
+  const std::vector<std::string>& opened = services::WebLinks::Of(hub.game.world).opened();
+  ASSERT_EQ(opened.size(), 2u);
+  EXPECT_NE(opened[0].find("privacy"), std::string::npos);
+  EXPECT_NE(opened[1].find("videos"), std::string::npos);
+  EXPECT_NE(opened[0], opened[1]);
+  EXPECT_FALSE(hub.game.world.quitRequested());
+  ASSERT_TRUE(hub.Click("MainMenu/ButtonGroup/QUIT"));
+  EXPECT_TRUE(hub.game.world.quitRequested());
+}
+
+TEST(OptionsMenu, ShowsWhatIsStoredAndStoresEachChangeAtOnce) {
+  Hub hub([](SettingsStore& s) {
+    Accepted(s);
+    s.SetFloat("Sensitivity", 4.5f);
+    s.SetFloat("Volume", 0.25f);
+    s.SetInt("SoundOn", 0);
+  });
+  ASSERT_TRUE(hub.Click("MainMenu/ButtonGroup/OPTIONS"));
+  GameObject* options = hub.game.world.Find("MainMenu/Options");
+  ASSERT_NE(options, nullptr);
+  auto* sensitivity = hub.game.world.Find("MainMenu/Options/Panel/Sensitivity")->GetComponent<Slider>();
+  auto* volume = hub.game.world.Find("MainMenu/Options/Panel/Volume")->GetComponent<Slider>();
+  auto* sound = hub.game.world.Find("MainMenu/Options/Panel/Sound")->GetComponent<Toggle>();
+  EXPECT_FLOAT_EQ(sensitivity->value(), 4.5f);
+  EXPECT_FLOAT_EQ(volume->value(), 0.25f);
+  EXPECT_FALSE(sound->isOn());
+  EXPECT_TRUE(AudioSystem::Of(hub.game.world).masterPaused()) << "the stored sound state is applied on show";
+  game::TouchInputBridge* input = GameWorld::Manager().playerInput();
+  ASSERT_NE(input, nullptr);
+  EXPECT_FLOAT_EQ(input->mouseLookSensitivity.x, 4.5f);
+
+  sensitivity->SetValue(7);
+  EXPECT_FLOAT_EQ(hub.stored().GetFloat("Sensitivity"), 7);
+  EXPECT_FLOAT_EQ(input->mouseLookSensitivity.x, 7);
+  EXPECT_FLOAT_EQ(input->mouseLookSensitivity.y, 7);
+  volume->SetValue(0.8f);
+  EXPECT_FLOAT_EQ(hub.stored().GetFloat("Volume"), 0.8f);
+  EXPECT_FLOAT_EQ(AudioSystem::Of(hub.game.world).masterVolume(), 0.8f);
+  ASSERT_TRUE(hub.Click("MainMenu/Options/Panel/Sound"));
+  EXPECT_TRUE(SettingsX::GetBool(hub.stored(), "SoundOn"));
+  EXPECT_FALSE(AudioSystem::Of(hub.game.world).masterPaused());
+  ASSERT_TRUE(hub.Click("MainMenu/Options/Panel/AutoFire"));
+  EXPECT_TRUE(SettingsX::GetBool(hub.stored(), "ControlScheme"));
+  EXPECT_TRUE(GameWorld::Manager().autoFireEnabled);
+
+  ASSERT_TRUE(hub.Click("MainMenu/Options/Panel/Back"));
+  EXPECT_FALSE(hub.Shown("MainMenu/Options"));
+  EXPECT_TRUE(hub.Shown("MainMenu/ButtonGroup"));
+  // Reopened, it shows the stored values again, and puts a sensitivity changed elsewhere back.
+  input->mouseLookSensitivity = Vector2(1, 1);
+  ASSERT_TRUE(hub.Click("MainMenu/ButtonGroup/OPTIONS"));
+  EXPECT_FLOAT_EQ(sensitivity->value(), 7);
+  EXPECT_FLOAT_EQ(input->mouseLookSensitivity.x, 7);
+}
+
+// A hub played past its menu: Continue, the shops closed, the player armed.
+class InPlay : public ::testing::Test {
+protected:
+  InPlay() : hub(WithProgress) {}
+  void SetUp() override {
+    ASSERT_TRUE(hub.Click("CONTINUE"));
+    for (int i = 0; i < 60 * 30 && !hub.Shown("TouchRig/TouchControls/Button-Pause"); ++i) {
+      hub.game.Frames(1);
+      hub.Click("UpgradeShop/MainUpgradeShop/Done");
+      hub.Click("WeaponShop/WeaponMenu/Done");
+    }
+    ASSERT_TRUE(hub.Shown("TouchRig/TouchControls/Button-Pause")) << "play begins after the shops";
+    hub.game.Seconds(0.5f);
+  }
+  fw::LocalPlayer& Player() { return *fw::LocalPlayer::Of(hub.game.world); }
+  bool PauseButtonPressable() {
+    return hub.game.world.Find("TouchRig/TouchControls/Button-Pause")->GetComponent<Button>()->IsInteractable();
+  }
+  Hub hub;
+};
+
+TEST_F(InPlay, ThePauseButtonPausesAndTheSameButtonResumes) {
+  ASSERT_FALSE(Player().paused());
+  ASSERT_TRUE(hub.Click("TouchRig/TouchControls/Button-Pause"));
+  EXPECT_TRUE(Player().paused());
+  EXPECT_TRUE(hub.Shown("HUD/PlayMenus/PauseMenu"));
+  EXPECT_FALSE(hub.Shown("HUD/OtherUI")) << "paused: the HUD goes";
+  EXPECT_FALSE(PauseButtonPressable()) << "a second press cannot pause twice";
+  ASSERT_TRUE(hub.Shown("TouchRig/TouchControls/Button-Pause/Resume")) << "the button stays, as a resume button";
+  hub.game.Seconds(1);
+  EXPECT_TRUE(Player().paused()) << "the game stays paused until asked";
+
+  ASSERT_TRUE(hub.Click("TouchRig/TouchControls/Button-Pause"));  // the same place on the screen
+  EXPECT_FALSE(Player().paused());
+  EXPECT_FALSE(hub.Shown("HUD/PlayMenus/PauseMenu"));
+  hub.game.Seconds(0.2f);
+  EXPECT_TRUE(Player().GetComponent<game::TouchInputBridge>()->enabled());
+  EXPECT_FALSE(hub.Shown("TouchRig/TouchControls/Button-Pause/Resume"));
+  EXPECT_TRUE(PauseButtonPressable());
+}
+
+TEST_F(InPlay, TheRigsPauseControlOpensAndClosesThePausePanel) {
+  rig::Controls& rig = rig::Controls::Of(hub.game.world);
+  rig.PressButton("Pause");
+  hub.game.Frames(1);
+  rig.ReleaseButton("Pause");
+  hub.game.Frames(1);
+  EXPECT_TRUE(Player().paused());
+  EXPECT_TRUE(hub.Shown("HUD/PlayMenus/PauseMenu")) << "Escape or Start pauses through the game manager, with the panel";
+  rig.PressButton("Pause");
+  hub.game.Frames(1);
+  rig.ReleaseButton("Pause");
+  hub.game.Seconds(0.2f);
+  EXPECT_FALSE(Player().paused());
+  EXPECT_FALSE(hub.Shown("HUD/PlayMenus/PauseMenu"));
+}
+
+TEST_F(InPlay, AGamePausedByADialogIsNotPausedOverByTheButton) {
+  GameWorld::Manager().PauseGame();  // as the weapon menu or a rune's description does
+  hub.game.Frames(1);
+  EXPECT_FALSE(PauseButtonPressable());
+  rig::Controls::Of(hub.game.world).PressButton("Pause");
+  hub.game.Frames(1);
+  EXPECT_FALSE(hub.Shown("HUD/PlayMenus/PauseMenu")) << "the dialog that paused answers for the pause";
+}
+
+TEST_F(InPlay, ThePausePanelsMainMenuSavesAndShowsTheTitle) {
+  game::GameManager& manager = GameWorld::Manager();
+  manager.totalOrbsGathered = 777;
+  manager.hasPlusDamageRune = true;
+  manager.skipMainMenu = true;
+  ASSERT_TRUE(hub.Click("TouchRig/TouchControls/Button-Pause"));
+  ASSERT_TRUE(hub.Click("HUD/PlayMenus/PauseMenu/Panel/Options"));
+  EXPECT_TRUE(hub.Shown("HUD/PlayMenus/PauseMenu/Options")) << "the options open over the pause panel";
+  ASSERT_TRUE(hub.Click("HUD/PlayMenus/PauseMenu/Options/Panel/Back"));
+  ASSERT_TRUE(hub.Click("HUD/PlayMenus/PauseMenu/Panel/MainMenu"));
+  EXPECT_EQ(hub.stored().GetInt("TotalOrbsGathered"), 777) << "saved on the way";
+  EXPECT_FALSE(manager.skipMainMenu);
+  EXPECT_FALSE(Player().paused());
+  hub.game.Frames(2);
+  EXPECT_EQ(hub.game.world.activeScene().name, "SpawnRoom");
+  EXPECT_TRUE(hub.Shown("MainMenu/ButtonGroup/CONTINUE")) << "the title is back, with Continue";
+  EXPECT_TRUE(manager.hasPlusDamageRune) << "runes are not cleared";
+  EXPECT_EQ(manager.totalOrbsGathered, 777);
+}
+
+TEST(StoredOptions, BadValuesGoBackToTheirDefaultsWithOneLineEach) {
+  struct Case {
+    const char* key;
+    std::function<void(SettingsStore&)> store;
+    std::function<bool(const SettingsStore&)> repaired;  // holds the default afterwards
+  };
+  const Case cases[] = {
+      {"Sensitivity", [](SettingsStore& s) { s.SetFloat("Sensitivity", 500); },
+       [](const SettingsStore& s) { return s.GetFloat("Sensitivity") == 2.0f; }},
+      {"Sensitivity", [](SettingsStore& s) { s.SetString("Sensitivity", "fast"); },
+       [](const SettingsStore& s) { return s.GetFloat("Sensitivity") == 2.0f; }},
+      {"Volume", [](SettingsStore& s) { s.SetFloat("Volume", -1); },
+       [](const SettingsStore& s) { return s.GetFloat("Volume") == 0.5f; }},
+      {"Volume", [](SettingsStore& s) { s.SetInt("Volume", 1); },
+       [](const SettingsStore& s) { return s.GetFloat("Volume") == 0.5f; }},
+      {"SoundOn", [](SettingsStore& s) { s.SetInt("SoundOn", 7); },
+       [](const SettingsStore& s) { return s.GetInt("SoundOn") == 1; }},
+      {"ControlScheme", [](SettingsStore& s) { s.SetFloat("ControlScheme", 1); },
+       [](const SettingsStore& s) { return s.GetInt("ControlScheme", -1) == 0; }},
+      {"Difficulty", [](SettingsStore& s) { s.SetInt("Difficulty", 12); },
+       [](const SettingsStore& s) { return s.GetInt("Difficulty") == 1; }},
+      {"GamePlayTutorialPhase", [](SettingsStore& s) { s.SetInt("GamePlayTutorialPhase", -4); },
+       [](const SettingsStore& s) { return s.GetInt("GamePlayTutorialPhase") == 3; }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.key);
+    auto stored = SettingsStore::OpenInMemory();
+    c.store(*stored);
+    std::ostringstream problems;
+    EXPECT_EQ(game::RepairStoredOptions(*stored, problems), 1);
+    EXPECT_TRUE(c.repaired(*stored));
+    const std::string said = problems.str();
+    EXPECT_NE(said.find(std::string("\"") + c.key + "\""), std::string::npos) << said;
+    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+  }
+  // Sound values and absent keys are left alone, and nothing is said.
+  auto stored = SettingsStore::OpenInMemory();
+  stored->SetFloat("Sensitivity", 0.1f);
+  stored->SetFloat("Volume", 1);
+  stored->SetInt("Difficulty", 4);
+  std::ostringstream problems;
+  EXPECT_EQ(game::RepairStoredOptions(*stored, problems), 0);
+  EXPECT_TRUE(problems.str().empty());
+  EXPECT_FALSE(stored->HasKey("SoundOn"));
+  EXPECT_FLOAT_EQ(stored->GetFloat("Sensitivity"), 0.1f);
+}
+
+TEST(StoredOptions, TheGameStartsWithTheRepairedValues) {
+  Hub hub([](SettingsStore& s) {
+    s.SetInt("Difficulty", 99);
+    s.SetFloat("Volume", 3);
+  });
+  EXPECT_EQ(GameWorld::Manager().selectedDifficulty, game::Difficulty::Easy);
+  EXPECT_FLOAT_EQ(AudioSystem::Of(hub.game.world).masterVolume(), 0.5f);
+}
+
+void ConsentScene(World& w, const char* key) {
+  auto* menu = w.CreateObject("Consent")->AddComponent<game::PolicyMenu>();
+  menu->policyKey = key;
+  menu->privacyPolicyAddress = "https://www.example.com/privacy";
+}
+
+GameObject* ConsentShown(GameWorld& game, const char* key) {
+  game.scenes().code["Consent"] = [key](World& w) { ConsentScene(w, key); };
+  game.Load("Consent");
+  game.Frames(2);
+  return game.world.Find(services::ConsentDialog::kObjectName);
+}
+
+TEST(PolicyMenuConsent, OpensTheDialogUntilItIsClosedOnce) {
+  GameWorld first;
+  GameObject* dialog = ConsentShown(first, "TermsSeen");
+  ASSERT_NE(dialog, nullptr);
+  auto* consent = dialog->GetComponent<services::ConsentDialog>();
+  EXPECT_EQ(consent->privacyPolicyAddress, "https://www.example.com/privacy");
+  EXPECT_EQ(consent->termsAddress, consent->privacyPolicyAddress) << "both links lead to the policy";
+  EXPECT_EQ(first.world.settings().GetInt("TermsSeen"), 0) << "not answered yet";
+  consent->Close();
+  EXPECT_EQ(first.world.settings().GetInt("TermsSeen"), 1);
+
+  auto stored = SettingsStore::OpenInMemory();
+  stored->SetInt("TermsSeen", 1);
+  GameWorld later(std::move(stored));
+  EXPECT_EQ(ConsentShown(later, "TermsSeen"), nullptr) << "closed once, never asked again";
+  GameWorld keyless;
+  EXPECT_EQ(ConsentShown(keyless, ""), nullptr) << "no key to remember the answer by: nothing is asked";
+}
+
+}  // namespace
