@@ -63,12 +63,10 @@ void UiRenderer::Draw(engine::World& world, engine::Vector2 pointSize, int drawa
     if (const auto* pain = object.GetComponent<fw::PainDisplay>(); pain && pain->isActiveAndEnabled() && pain->showing()) {
       painFlashes_.push_back(pain);
     }
+    // A canvas inside another is drawn in its own turn, by its own order, as clicks find it: a
+    // dialog on a canvas of a higher order stands over the touch controls and takes their clicks.
     const engine::Canvas* canvas = object.GetComponent<engine::Canvas>();
-    // A canvas inside another draws as part of it.
-    if (canvas && canvas->enabled() && !(object.transform().parent() &&
-                                         object.transform().parent()->gameObject().GetComponentInParent<engine::Canvas>())) {
-      canvases_.push_back(canvas);
-    }
+    if (canvas && canvas->enabled()) canvases_.push_back(canvas);
   });
   // Canvases of one order keep their scene order (sorted in place: no scratch memory per frame).
   for (size_t i = 1; i < canvases_.size(); ++i) {
@@ -149,7 +147,10 @@ void UiRenderer::DrawObject(const engine::GameObject& object, const Pass& pass) 
 
   const auto* list = object.GetComponent<engine::ScrollSnapList>();
   if (list && list->enabled()) batch_->SetClip(rect);
-  for (const engine::Transform* child : object.transform().children()) DrawObject(child->gameObject(), pass);
+  for (const engine::Transform* child : object.transform().children()) {
+    // A canvas below this one has its own turn.
+    if (!child->gameObject().GetComponent<engine::Canvas>()) DrawObject(child->gameObject(), pass);
+  }
   if (list && list->enabled()) batch_->SetClip(std::nullopt);
 }
 
