@@ -11,6 +11,7 @@ namespace game {
 namespace {
 constexpr const char* kResumeChild = "Resume";
 constexpr const char* kPauseControl = "Pause";
+constexpr uint64_t kFramesBetweenSearches = 30;
 }  // namespace
 
 void Pause::Fields(engine::FieldVisitor& v) {
@@ -19,9 +20,14 @@ void Pause::Fields(engine::FieldVisitor& v) {
   v.Op<&Pause::ResumeGameButtonPressed>("ResumeGameButtonPressed");
 }
 
-MyPauseMenu* Pause::PauseMenu() {
-  // The button lives on the kept rig and the panel in each scene's HUD: look again after a load.
-  if (!pauseMenu_) pauseMenu_.Reset(world()->FindObjectOfType<MyPauseMenu>(true));
+MyPauseMenu* Pause::PauseMenu(bool now) {
+  // The button lives on the kept rig and the panel in each scene's HUD: look again after a load,
+  // but not every frame in a scene that has none (the walk visits every object).
+  const uint64_t frame = world()->time().frameCount();
+  if (!pauseMenu_ && (now || frame >= nextSearchFrame_)) {
+    pauseMenu_.Reset(world()->FindObjectOfType<MyPauseMenu>(true));
+    nextSearchFrame_ = frame + kFramesBetweenSearches;
+  }
   return pauseMenu_.get();
 }
 
@@ -37,9 +43,11 @@ bool Pause::InPlay() {
 
 void Pause::PauseGameButtonPressed() {
   GameManager* manager = GameManager::instance();
-  if (!manager || PauseMenuShown()) return;
+  MyPauseMenu* menu = PauseMenu(true);
+  // Without a pause panel nothing could resume the game, so it is not paused.
+  if (!manager || !menu || PauseMenuShown()) return;
   manager->PauseGame();
-  if (MyPauseMenu* menu = PauseMenu()) menu->gameObject().SetActive(true);
+  menu->gameObject().SetActive(true);
 }
 
 void Pause::ResumeGameButtonPressed() {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 #include "engine/core/behaviour.h"
 
 namespace game {
@@ -11,7 +13,7 @@ class MyPauseMenu;
 // child, so a touch player resumes where they paused. The rig's "Pause" control (Escape, a pad's
 // Start) does the same: it pauses a game in play and resumes one the pause panel holds. A game
 // paused by anything else (a dialog, the weapon menu) is left to that: the button is not pressable
-// then.
+// then. In a scene without a pause panel the button pauses nothing, since nothing could resume.
 class Pause : public engine::Behaviour {
   UC_COMPONENT(Pause, engine::Behaviour)
 
@@ -23,13 +25,15 @@ public:
   void ResumeGameButtonPressed();
 
 private:
-  // The pause panel of the current scene, shown or hidden; none in a scene without one.
-  MyPauseMenu* PauseMenu();
+  // The pause panel of the current scene, shown or hidden; none in a scene without one. A scene
+  // without one is looked through again now and then, or `now`.
+  MyPauseMenu* PauseMenu(bool now = false);
   bool PauseMenuShown();
   // The HUD is up and no pause panel is: a game a press of the button may pause.
   bool InPlay();
 
   engine::Ref<MyPauseMenu> pauseMenu_;
+  uint64_t nextSearchFrame_ = 0;
 };
 
 }  // namespace game

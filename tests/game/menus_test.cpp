@@ -18,6 +18,7 @@
 #include "game/flow/settings_x.h"
 #include "game/menus/menu_main.h"
 #include "game/menus/my_options_menu.h"
+#include "game/menus/my_pause_menu.h"
 #include "game/menus/policy_menu.h"
 #include "game/menus/stored_options.h"
 #include "game/player/touch_input_bridge.h"
@@ -274,6 +275,15 @@ TEST_F(InPlay, AGamePausedByADialogIsNotPausedOverByTheButton) {
   rig::Controls::Of(hub.game.world).PressButton("Pause");
   hub.game.Frames(1);
   EXPECT_FALSE(hub.Shown("HUD/PlayMenus/PauseMenu")) << "the dialog that paused answers for the pause";
+}
+
+TEST_F(InPlay, WithoutAPausePanelThePauseButtonPausesNothing) {
+  auto* panel = hub.game.world.FindObjectOfType<game::MyPauseMenu>(true);  // hidden until a pause
+  ASSERT_NE(panel, nullptr);
+  hub.game.world.Destroy(panel->gameObject());
+  hub.game.Frames(1);
+  ASSERT_TRUE(hub.Click("TouchRig/TouchControls/Button-Pause"));
+  EXPECT_FALSE(Player().paused()) << "nothing on screen could resume it";
 }
 
 TEST_F(InPlay, ThePausePanelsMainMenuSavesAndShowsTheTitle) {
