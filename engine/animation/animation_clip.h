@@ -6,7 +6,7 @@
 
 #include "engine/core/asset.h"
 #include "engine/math/math.h"
-#include "engine/ui/operation_binding.h"
+#include "engine/core/operation_call.h"
 
 namespace engine {
 

@@ -3,8 +3,8 @@
 #include <cstdio>
 #include <map>
 
-
 #include "engine/core/behaviour.h"
+#include "engine/core/operation_call.h"
 #include "engine/core/scratch_vector.h"
 #include "engine/core/world.h"
 
@@ -78,15 +78,6 @@ Component* GameObject::AddComponent(std::unique_ptr<Component> component) {
 
 int GameObject::SendMessage(std::string_view operation, const OperationArg& arg) {
   int receivers = 0;
-  // The operation table of each type is collected once and kept; lookups take the names as given.
-  using Table = std::map<std::string, const OperationDesc*, std::less<>>;
-  struct OperationCollector : FieldVisitor {
-    Table* table;
-    void Visit(const char*, const TypeDesc*, void*, unsigned) override {}
-    void VisitOperation(const char* name, const OperationDesc& op) override { (*table)[name] = &op; }
-  };
-  static std::map<std::string, Table, std::less<>> tables;
-
   // Receivers may add components or destroy this object; walk a snapshot of live references.
   ScratchVector<Ref<Component>> targets;
   for (const auto& c : components_) {
@@ -95,23 +86,16 @@ int GameObject::SendMessage(std::string_view operation, const OperationArg& arg)
   for (const Ref<Component>& ref : *targets) {
     Component* c = ref.get();
     if (!c) continue;
-    auto it = tables.find(std::string_view(c->TypeName()));
-    if (it == tables.end()) {
-      it = tables.emplace(c->TypeName(), Table{}).first;
-      OperationCollector collector;
-      collector.table = &it->second;
-      c->Fields(collector);
-    }
-    auto op = it->second.find(operation);
-    if (op == it->second.end()) continue;
+    const OperationDesc* op = FindOperation(*c, operation);
+    if (!op) continue;
     OperationArg converted;
-    if (!ConvertOperationArg(arg, op->second->argKind, converted)) {
+    if (!ConvertOperationArg(arg, op->argKind, converted)) {
       std::fprintf(stderr, "operation %s.%s on \"%s\" takes %s, was given %s\n", c->TypeName(),
-                   std::string(operation).c_str(), HierarchyPath().c_str(),
-                   OperationArgKindName(op->second->argKind), OperationArgKindName(arg.kind));
+                   std::string(operation).c_str(), HierarchyPath().c_str(), OperationArgKindName(op->argKind),
+                   OperationArgKindName(arg.kind));
       continue;
     }
-    op->second->invoke(*c, converted);
+    op->invoke(*c, converted);
     ++receivers;
   }
   return receivers;

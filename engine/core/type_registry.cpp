@@ -1,12 +1,5 @@
 #include "engine/core/type_registry.h"
 
-#include "engine/animation/animation_types.h"
-#include "engine/audio/audio_types.h"
-#include "engine/navigation/navigation_types.h"
-#include "engine/physics/physics_types.h"
-#include "engine/render_data/render_data_types.h"
-#include "engine/ui/ui_types.h"
-
 namespace engine {
 
 TypeRegistry& TypeRegistry::Global() {
@@ -38,15 +31,6 @@ std::vector<std::string> TypeRegistry::AssetNames() const {
   std::vector<std::string> names;
   for (const auto& [name, make] : assets_) names.push_back(name);
   return names;
-}
-
-void RegisterEngineTypes(TypeRegistry& registry) {
-  RegisterAnimationTypes(registry);
-  RegisterAudioTypes(registry);
-  RegisterNavigationTypes(registry);
-  RegisterPhysicsTypes(registry);
-  RegisterRenderDataTypes(registry);
-  RegisterUiTypes(registry);
 }
 
 }  // namespace engine

@@ -39,7 +39,8 @@ private:
   std::map<std::string, std::function<std::unique_ptr<Asset>()>, std::less<>> assets_;
 };
 
-// The engine's own component types.
-void RegisterEngineTypes(TypeRegistry& registry);
-
 }  // namespace engine
+
+// Callers that register the engine's types include this header for it; the registration itself
+// lives one level up, beside the subsystems it names, so this header reaches nothing above core.
+#include "engine/register_engine_types.h"

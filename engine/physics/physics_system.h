@@ -20,7 +20,7 @@
 // side is destroyed, neither hears of it again (there is no collider left to hand over). The side
 // that went away is never called again either way.
 //
-// Library types stay inside physics_system.cpp.
+// Library types stay inside the physics sources (bullet_world.h and the files it lists).
 
 #include <cstdint>
 #include <memory>

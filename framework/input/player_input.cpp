@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/core/world.h"
+#include "framework/input/input_names.h"
 #include "framework/player/local_player.h"
 
 namespace fw {
@@ -63,7 +64,7 @@ engine::Vector2 PlayerInput::GetMouseLook() {
   const int frame = static_cast<int>(time.frameCount());
   if (mouseLookLastFrame == frame) return mouseLookResult;
   mouseLookLastFrame = frame;
-  const engine::Vector2 move(GetAxisRaw("Mouse X") * time.timeScale(), GetAxisRaw("Mouse Y") * time.timeScale());
+  const engine::Vector2 move(GetAxisRaw(input::kLookX) * time.timeScale(), GetAxisRaw(input::kLookY) * time.timeScale());
   mouseLookScaledMove = move;
   float acceleration = 0;
   const float frameLength = time.deltaTime() * 60;
@@ -79,7 +80,7 @@ engine::Vector2 PlayerInput::GetMouseLook() {
 
 engine::Vector2 PlayerInput::GetMouseLookRaw() {
   if (LookBlocked()) return {0, 0};
-  mouseLookRawMove = {GetAxisRaw("Mouse X"), GetAxisRaw("Mouse Y")};
+  mouseLookRawMove = {GetAxisRaw(input::kLookX), GetAxisRaw(input::kLookY)};
   return mouseLookRawMove;
 }
 
@@ -88,23 +89,23 @@ engine::Vector2 PlayerInput::GetMouseLookRaw() {
 void PlayerInput::UpdateCursorLock() { mouseCursorLocked = allowGameplayInput && !player_->paused(); }
 
 void PlayerInput::InputPause() {
-  if (GetButtonDown("Pause")) player_->SetPaused(!player_->paused());
+  if (GetButtonDown(input::kPause)) player_->SetPaused(!player_->paused());
 }
 
 void PlayerInput::InputInteract() {
-  if (GetButtonDown("Interact")) {
+  if (GetButtonDown(input::kInteract)) {
     player_->interact.TryStart(true);
   } else {
     player_->interact.TryStop(true);
   }
 }
 
-void PlayerInput::InputMove() { player_->moveInput = {GetAxisRaw("Horizontal"), GetAxisRaw("Vertical")}; }
+void PlayerInput::InputMove() { player_->moveInput = {GetAxisRaw(input::kHorizontal), GetAxisRaw(input::kVertical)}; }
 
-void PlayerInput::InputClimb() { player_->climbInput = GetAxisRaw("Vertical"); }
+void PlayerInput::InputClimb() { player_->climbInput = GetAxisRaw(input::kVertical); }
 
 void PlayerInput::InputRun() {
-  if (GetButton("Run")) {
+  if (GetButton(input::kRun)) {
     player_->run.TryStart(true);
   } else {
     player_->run.TryStop(true);
@@ -112,7 +113,7 @@ void PlayerInput::InputRun() {
 }
 
 void PlayerInput::InputJump() {
-  if (GetButton("Jump")) {
+  if (GetButton(input::kJump)) {
     player_->jump.TryStart(true);
   } else {
     player_->jump.Stop();
@@ -120,7 +121,7 @@ void PlayerInput::InputJump() {
 }
 
 void PlayerInput::InputCrouch() {
-  if (GetButton("Crouch")) {
+  if (GetButton(input::kCrouch)) {
     player_->crouch.TryStart(true);
   } else {
     player_->crouch.TryStop(true);
@@ -128,7 +129,7 @@ void PlayerInput::InputCrouch() {
 }
 
 void PlayerInput::InputZoom() {
-  if (GetButton("Zoom")) {
+  if (GetButton(input::kZoom)) {
     player_->zoom.TryStart(true);
   } else {
     player_->zoom.TryStop(true);
@@ -136,7 +137,7 @@ void PlayerInput::InputZoom() {
 }
 
 void PlayerInput::InputAttack() {
-  if (GetButton("Attack")) {
+  if (GetButton(input::kAttack)) {
     player_->attack.TryStart(true);
   } else {
     player_->attack.TryStop(true);
@@ -144,13 +145,13 @@ void PlayerInput::InputAttack() {
 }
 
 void PlayerInput::InputReload() {
-  if (GetButtonDown("Reload")) player_->reload.TryStart(true);
+  if (GetButtonDown(input::kReload)) player_->reload.TryStart(true);
 }
 
 void PlayerInput::InputSetWeapon() {
-  if (GetButtonDown("SetPrevWeapon")) player_->TrySetPrevWeapon(true);
-  if (GetButtonDown("SetNextWeapon")) player_->TrySetNextWeapon(true);
-  if (GetButtonDown("ClearWeapon")) player_->setWeapon.TryStart(true, 0);
+  if (GetButtonDown(input::kPreviousWeapon)) player_->TrySetPrevWeapon(true);
+  if (GetButtonDown(input::kNextWeapon)) player_->TrySetNextWeapon(true);
+  if (GetButtonDown(input::kClearWeapon)) player_->setWeapon.TryStart(true, 0);
 }
 
 }  // namespace fw

@@ -1,24 +1,9 @@
-// The dungeon builder. Every floor scene carries all the rooms it can use, built and standing
-// where the scene puts them; a build never moves a room. It decides which rooms take part and how
-// they neighbour on a 5 × 5 grid: a random start cell holds the starting room, a main path of
-// random length leads from it to the final room (the floor's boss room on floors 2, 5, 8 and 11),
-// and a few branches grow from the main path's rooms. Neighbours are linked through one door each,
-// facing each other, so walking through a door puts the player in the partner room. Then the
-// portal moves into the final room and every doorway either opens (linked) or stays walled.
-//
-// The order of the random draws fixes the layout for a given random state: the final room (on
-// ordinary floors), start x, start y, the main path's length; per placing step the direction
-// draws (one per direction tried) and the pool index; the branch count; per branch its length,
-// then each candidate draw followed by that candidate's path draws.
-
-#include <array>
+// The game manager's dungeon operations pass through to the dungeon builder
+// (game/dungeon/dungeon_builder.h), bound to this manager's layout, shape fields, floor and map.
 
 #include "engine/core/world.h"
-#include "game/dungeon/dungeon_grid.h"
+#include "game/dungeon/dungeon_builder.h"
 #include "game/dungeon/dungeon_map.h"
-#include "game/dungeon/room_parts.h"
-#include "game/dungeon/sliding_door.h"
-#include "game/encounters/area.h"
 #include "game/flow/floor_table.h"
 #include "game/flow/game_manager.h"
 
@@ -26,21 +11,19 @@ namespace game {
 
 namespace {
 
-using RoomList = std::vector<engine::Ref<engine::GameObject>>;
-
-void SetEncounterPlacement(engine::GameObject* room, const RoomPlacement& placement) {
-  if (Area* encounter = room ? EncounterOf(*room) : nullptr) encounter->roomPlacement = placement;
+DungeonBuilder::Floor FloorOf(const GameManager& manager) {
+  DungeonBuilder::Floor floor;
+  floor.shape.desiredMainPathMinLength = manager.desiredMainPathMinLength;
+  floor.shape.desiredMainPathMaxLength = manager.desiredMainPathMaxLength;
+  floor.shape.desiredNumberOfMinBranches = manager.desiredNumberOfMinBranches;
+  floor.shape.desiredNumberOfMaxBranches = manager.desiredNumberOfMaxBranches;
+  floor.shape.desiredMinBranchLength = manager.desiredMinBranchLength;
+  floor.shape.desiredMaxBranchLength = manager.desiredMaxBranchLength;
+  floor.index = manager.currentFloorIndex;
+  floor.bossFloor = IsBossFloor(manager.currentFloorIndex);
+  floor.map = manager.dungeonMap.get();
+  return floor;
 }
-
-bool CellTaken(const std::vector<RoomPlacement>& layout, int x, int y) {
-  for (const RoomPlacement& placed : layout) {
-    if (placed.x == x && placed.y == y) return true;
-  }
-  return false;
-}
-
-// The boss room of each boss floor is that child of "BossRooms".
-int BossRoomIndex(int floorIndex) { return floorIndex == 2 ? 0 : floorIndex == 5 ? 1 : floorIndex == 8 ? 2 : 3; }
 
 }  // namespace
 
@@ -50,169 +33,23 @@ int GameManager::DungeonDraw(int minInclusive, int maxExclusive) {
 }
 
 void GameManager::GenerateDungeon() {
-  dungeonLayout.clear();
-  engine::World& w = *world();
-  const bool bossFloor = IsBossFloor(currentFloorIndex);
-
-  RoomList pool;
-  engine::GameObject* startingRoom = nullptr;
-  if (engine::GameObject* rooms = FindFloorPart(w, "Rooms")) {
-    for (engine::Transform* child : rooms->transform().children()) {
-      // A later "StartingRoom" replaces an earlier one, which then takes no part.
-      if (child->gameObject().name() == "StartingRoom") {
-        startingRoom = &child->gameObject();
-      } else {
-        pool.emplace_back(&child->gameObject());
-      }
-    }
-  }
-
-  engine::GameObject* finalRoom = nullptr;
-  if (bossFloor) {
-    engine::GameObject* bossRooms = FindFloorPart(w, "BossRooms");
-    const size_t index = static_cast<size_t>(BossRoomIndex(currentFloorIndex));
-    if (bossRooms && index < bossRooms->transform().childCount()) {
-      finalRoom = &bossRooms->transform().GetChild(index)->gameObject();
-    }
-  } else if (engine::GameObject* finalRooms = FindFloorPart(w, "FinalRooms")) {
-    RoomList candidates;
-    for (engine::Transform* child : finalRooms->transform().children()) candidates.emplace_back(&child->gameObject());
-    const int r = DungeonDraw(0, static_cast<int>(candidates.size()));
-    if (r < static_cast<int>(candidates.size())) {
-      finalRoom = candidates[static_cast<size_t>(r)].get();
-      candidates.erase(candidates.begin() + r);
-    }
-    pool.insert(pool.end(), candidates.begin(), candidates.end());
-  }
-
-  RoomPlacement start;
-  start.room = startingRoom;
-  start.x = DungeonDraw(0, kGridSide);
-  start.y = DungeonDraw(0, kGridSide);
-  dungeonLayout.push_back(start);
-  const int mainPathLength = DungeonDraw(desiredMainPathMinLength, desiredMainPathMaxLength + 1);
-  BuildPath(start, mainPathLength, pool, finalRoom);
-
-  // Branches grow only from main-path rooms, each from at most one, never from the final room.
-  std::vector<RoomPlacement> candidates(dungeonLayout.begin(), dungeonLayout.end() - 1);
-  const int branches = DungeonDraw(desiredNumberOfMinBranches, desiredNumberOfMaxBranches);
-  for (int j = 0; j < branches && !candidates.empty(); ++j) {
-    const int length = DungeonDraw(desiredMinBranchLength, desiredMaxBranchLength);
-    while (!candidates.empty()) {
-      const int pick = DungeonDraw(0, static_cast<int>(candidates.size()));
-      const RoomPlacement from = candidates[static_cast<size_t>(pick)];
-      const int placed = BuildPath(from, length, pool);
-      candidates.erase(candidates.begin() + pick);
-      if (placed > 0) break;
-    }
-  }
-
-  // Linked doorways open; the others keep their wall, their door switched off.
-  std::vector<SlidingDoor*> doors;
-  for (const RoomPlacement& placement : dungeonLayout) {
-    if (!placement.room) continue;
-    doors.clear();
-    DoorsOf(*placement.room, doors);
-    for (SlidingDoor* door : doors) {
-      if (door->teleportDestination) {
-        if (door->BlockingWall) door->BlockingWall->SetActive(false);
-      } else {
-        door->gameObject().SetActive(false);
-      }
-    }
-  }
+  DungeonBuilder builder(*world(), dungeonLayout, [this](int lo, int hi) { return DungeonDraw(lo, hi); }, FloorOf(*this));
+  builder.Generate();
 }
 
-int GameManager::BuildPath(RoomPlacement previousRoomPlacement, int pathLength, RoomList& availableRooms,
-                           engine::GameObject* finalRoom) {
-  SetEncounterPlacement(previousRoomPlacement.room.get(), previousRoomPlacement);
-  if (pathLength < 1) return 0;
-  RoomPlacement current = previousRoomPlacement;
-  int placed = 0;
-  int lastDirection = 0;
-  for (int step = 0; step < pathLength; ++step) {
-    if (availableRooms.empty()) return placed;
-    std::array<int, 4> directions = {0, 1, 2, 3};
-    int directionsLeft = 4;
-    int direction = -1;
-    int targetX = 0;
-    int targetY = 0;
-    while (directionsLeft > 0) {
-      const int i = DungeonDraw(0, directionsLeft);
-      const int d = directions[static_cast<size_t>(i)];
-      targetX = current.x + kDirectionSteps[d].dx;
-      targetY = current.y + kDirectionSteps[d].dy;
-      if (OnGrid(targetX, targetY) && !CellTaken(dungeonLayout, targetX, targetY)) {
-        direction = d;
-        break;
-      }
-      for (int k = i; k + 1 < directionsLeft; ++k) directions[static_cast<size_t>(k)] = directions[static_cast<size_t>(k + 1)];
-      --directionsLeft;
-    }
-
-    if (direction < 0) {
-      // Trapped: a branch just ends; the main path ends with the final room in place of the room
-      // placed last, which takes no further part.
-      if (!finalRoom || dungeonLayout.size() < 2) return placed;
-      RoomPlacement& last = dungeonLayout.back();
-      const RoomPlacement& previous = dungeonLayout[dungeonLayout.size() - 2];
-      if (last.room) {
-        if (SlidingDoor* door = DoorOn(*last.room, kEnteringSide[lastDirection])) door->teleportDestination = nullptr;
-        SetEncounterPlacement(last.room.get(), RoomPlacement{});
-      }
-      if (previous.room) {
-        if (SlidingDoor* door = DoorOn(*previous.room, kLeavingSide[lastDirection])) door->teleportDestination = nullptr;
-      }
-      last.room = finalRoom;
-      SetEncounterPlacement(finalRoom, last);
-      if (!IsBossFloor(currentFloorIndex)) MovePortalInto(*finalRoom);
-      MakeConnection(previous, last, lastDirection);
-      return placed;
-    }
-
-    RoomPlacement placement;
-    const int r = DungeonDraw(0, static_cast<int>(availableRooms.size()));
-    const bool finalStep = step == pathLength - 1 && finalRoom;
-    if (finalStep) {
-      placement.room = finalRoom;
-      if (!IsBossFloor(currentFloorIndex)) MovePortalInto(*finalRoom);
-    } else {
-      placement.room = availableRooms[static_cast<size_t>(r)];
-    }
-    placement.x = targetX;
-    placement.y = targetY;
-    SetEncounterPlacement(placement.room.get(), placement);
-    dungeonLayout.push_back(placement);
-    MakeConnection(current, placement, direction);
-    if (dungeonMap) dungeonMap->ShowLink(current.x, current.y, direction);
-    // On the final step this drops an ordinary room that was never placed.
-    availableRooms.erase(availableRooms.begin() + r);
-    lastDirection = direction;
-    ++placed;
-    current = placement;
-  }
-  return placed;
+int GameManager::BuildPath(RoomPlacement previousRoomPlacement, int pathLength,
+                           std::vector<engine::Ref<engine::GameObject>>& availableRooms, engine::GameObject* finalRoom) {
+  DungeonBuilder builder(*world(), dungeonLayout, [this](int lo, int hi) { return DungeonDraw(lo, hi); }, FloorOf(*this));
+  return builder.BuildPath(previousRoomPlacement, pathLength, availableRooms, finalRoom);
 }
 
 void GameManager::MakeConnection(const RoomPlacement& previousRoom, const RoomPlacement& roomToAdd, int direction) {
-  if (!previousRoom.room || !roomToAdd.room || direction < 0 || direction > 3) return;
-  SlidingDoor* leaving = DoorOn(*previousRoom.room, kLeavingSide[direction]);
-  SlidingDoor* entering = DoorOn(*roomToAdd.room, kEnteringSide[direction]);
-  // A room without the door a link needs gets no link at all, never a one-way one.
-  if (!leaving || !entering) return;
-  entering->teleportDestination = leaving->teleportArrival;
-  leaving->teleportDestination = entering->teleportArrival;
+  DungeonBuilder::MakeConnection(previousRoom, roomToAdd, direction);
 }
 
 void GameManager::MovePortalInto(engine::GameObject& finalRoom) {
-  engine::GameObject* portalObject = FindFloorPart(*world(), "PortalNormal");
-  Area* encounter = EncounterOf(finalRoom);
-  if (!portalObject || !encounter) return;
-  if (encounter->portalMovePoint) {
-    portalObject->transform().SetPositionAndRotation(encounter->portalMovePoint->position(),
-                                                     encounter->portalMovePoint->rotation());
-  }
-  if (portalObject->transform().childCount() > 0) encounter->portal = &portalObject->transform().GetChild(0)->gameObject();
+  DungeonBuilder builder(*world(), dungeonLayout, [this](int lo, int hi) { return DungeonDraw(lo, hi); }, FloorOf(*this));
+  builder.MovePortalInto(finalRoom);
 }
 
 }  // namespace game

@@ -3,12 +3,28 @@
 #include "engine/core/world.h"
 #include "engine/physics/physics.h"
 #include "engine/render_data/camera.h"
+#include "framework/input/input_names.h"
 #include "framework/player/activity.h"
 #include "framework/player/local_player.h"
 #include "game/flow/game_manager.h"
+#include "rig/control_names.h"
 #include "rig/controls.h"
 
 namespace game {
+
+namespace control = rig::control;
+
+// The framework's input base asks by its own names and this bridge answers from the rig: the two
+// lists must name the same controls.
+static_assert(fw::input::kHorizontal == control::kHorizontal && fw::input::kVertical == control::kVertical &&
+              fw::input::kLookX == control::kLookX && fw::input::kLookY == control::kLookY &&
+              fw::input::kAttack == control::kAttack && fw::input::kZoom == control::kZoom &&
+              fw::input::kReload == control::kReload && fw::input::kInteract == control::kInteract &&
+              fw::input::kJump == control::kJump && fw::input::kRun == control::kRun &&
+              fw::input::kCrouch == control::kCrouch && fw::input::kPreviousWeapon == control::kPreviousWeapon &&
+              fw::input::kNextWeapon == control::kNextWeapon && fw::input::kClearWeapon == control::kClearWeapon &&
+              fw::input::kPause == control::kPause,
+              "the framework's input names are the rig's control names");
 
 namespace {
 constexpr float kAimRayLength = 100;
@@ -82,13 +98,13 @@ void TouchInputBridge::SyncControlVisibility(bool skipAnimation) {
   const bool notClimbing = !local->climb.active();
   const bool armed = local->currentWeaponIndex() > 0;
   const bool hasAmmoSlot = local->currentWeaponMaxAmmoCount() > 0;
-  controls->SetSwitch("Gameplay", allowGameplayInput && !local->paused());
-  controls->SetSwitch("Zoom", armed && hasAmmoSlot && notClimbing);
-  controls->SetSwitch("Reload", armed && hasAmmoSlot && notClimbing);
-  controls->SetSwitch("Interact", local->canInteract());
-  controls->SetSwitch("Run", notClimbing);
-  controls->SetSwitch("Attack", armed);
-  controls->SetSwitch("WeaponSelect", true);
+  controls->SetSwitch(control::kGameplay, allowGameplayInput && !local->paused());
+  controls->SetSwitch(control::kZoom, armed && hasAmmoSlot && notClimbing);
+  controls->SetSwitch(control::kReload, armed && hasAmmoSlot && notClimbing);
+  controls->SetSwitch(control::kInteract, local->canInteract());
+  controls->SetSwitch(control::kRun, notClimbing);
+  controls->SetSwitch(control::kAttack, armed);
+  controls->SetSwitch(control::kWeaponSelect, true);
   controls->ApplySwitches(skipAnimation);
 }
 
@@ -110,7 +126,7 @@ void TouchInputBridge::InputAttack() {
   GameManager* manager = GameManager::instance();
   fw::LocalPlayer* local = player();
   if (!local || (manager && manager->isChangingWeaponOutOfAmmo)) return;
-  if (GetButton("Attack") || shouldFire_) {
+  if (GetButton(control::kAttack) || shouldFire_) {
     shouldFire_ = false;
     if (local->currentWeaponAmmoCount() != 0) {
       local->attack.TryStart(true);

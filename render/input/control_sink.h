@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "engine/math/math.h"
+#include "rig/control_names.h"
 
 namespace render {
 
@@ -27,21 +28,6 @@ public:
 };
 
 // The names of the rig's controls the devices drive.
-namespace control {
-inline constexpr std::string_view kHorizontal = "Horizontal";
-inline constexpr std::string_view kVertical = "Vertical";
-inline constexpr std::string_view kLookX = "Mouse X";
-inline constexpr std::string_view kLookY = "Mouse Y";
-inline constexpr std::string_view kAttack = "Attack";
-inline constexpr std::string_view kZoom = "Zoom";
-inline constexpr std::string_view kReload = "Reload";
-inline constexpr std::string_view kInteract = "Interact";
-inline constexpr std::string_view kJump = "Jump";
-inline constexpr std::string_view kRun = "Run";
-inline constexpr std::string_view kCrouch = "Crouch";
-inline constexpr std::string_view kPreviousWeapon = "SetPrevWeapon";
-inline constexpr std::string_view kNextWeapon = "SetNextWeapon";
-inline constexpr std::string_view kPause = "Pause";
-}  // namespace control
+namespace control = ::rig::control;
 
 }  // namespace render
