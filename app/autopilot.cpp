@@ -259,9 +259,9 @@ bool Autopilot::CanFire(engine::World& world) const {
   if (const game::GameManager* manager = game::GameManager::instance(); manager && manager->hasInfiniteAmmoOnFloor) return true;
   const std::vector<fw::ItemInstance*> banks = inventory->UnitBanks();
   if (banks.empty()) return true;
+  // Only loaded rounds fire (the laser pistol's endless bank keeps its count).
   for (const fw::ItemInstance* bank : banks) {
-    // The laser pistol's rounds never run out, as the HUD's "INF." says.
-    if (bank->count > 0 || bank->name() == "LaserPistol") return true;
+    if (bank->count > 0) return true;
   }
   return false;
 }
@@ -271,7 +271,7 @@ GameObject* Autopilot::WantedPickup(engine::World& world, int room) {
   const Room& here = rooms_[static_cast<size_t>(room)];
   const bool hurt = player.health() < kHurtShare * player.maxHealth();
   const int capacity = player.currentWeaponMaxAmmoCount();
-  const bool lowOnRounds = !CanFire(world) || (player.currentWeaponName() != "LaserPistol" && capacity > 0 &&
+  const bool lowOnRounds = !CanFire(world) || (capacity > 0 &&
                                                static_cast<float>(player.currentWeaponAmmoCount()) < kLowRoundsShare * static_cast<float>(capacity));
   std::vector<GameObject*> lying;
   world.FindGameObjectsWithTag("Pickup", lying);
@@ -326,6 +326,7 @@ void Autopilot::ReadFloor(engine::World& world) {
   wasOnFloor_ = true;
   stuckSince_ = frame_;
   pickupsTried_.clear();
+  doorLanes_.clear();
   pickupTarget_ = nullptr;
   enemyHealthSeen_.clear();
   Advance();
@@ -623,8 +624,9 @@ void Autopilot::Explore(engine::World& world, int room) {
     return;
   }
   const engine::Transform& t = door->transform();
-  const Vector3 approach = t.TransformPoint({0, 0, 2.2f});
-  const Vector3 through = t.TransformPoint({0, 1, -0.9f});
+  const float lane = DoorLane(world, *door);
+  const Vector3 approach = t.TransformPoint({lane, 0, 2.2f});
+  const Vector3 through = t.TransformPoint({lane, 1, -0.9f});
   fw::LocalPlayer& player = *fw::LocalPlayer::Of(world);
   if (!goingThrough_ && Flat(player.position(), approach) < 0.7f) goingThrough_ = door;
   if (goingThrough_) {
@@ -632,6 +634,35 @@ void Autopilot::Explore(engine::World& world, int room) {
   } else {
     WalkTo(world, approach, false, true);
   }
+}
+
+float Autopilot::DoorLane(engine::World& world, const game::SlidingDoor& door) {
+  if (auto known = doorLanes_.find(&door); known != doorLanes_.end()) return known->second;
+  // Its panels would block every lane: looked at again once they are open.
+  if (door.currentState != game::DoorStates::Open) return 0;
+  // A brazier or a tomb may stand before a doorway: of a few lanes across the opening, the first
+  // with a clear walk from in front of the door to its far side.
+  const engine::Transform& t = door.transform();
+  const int mask = world.project().GetMask({"Ground", "Default"});
+  engine::NavMesh& mesh = engine::NavMesh::Of(world);
+  float chosen = 0;
+  for (float lane : {0.0f, 0.6f, -0.6f, 1.0f, -1.0f}) {
+    const Vector3 from = t.TransformPoint({lane, 0.6f, 2.2f});
+    const Vector3 to = t.TransformPoint({lane, 0.6f, -0.9f});
+    engine::NavMeshHit onFloor;
+    if (!mesh.SamplePosition(t.TransformPoint({lane, 0, 2.2f}), 0.3f, onFloor)) continue;
+    engine::Collider* touching[1];
+    if (engine::Physics::OverlapSphere(world, from, 0.35f, touching, 1, mask, engine::QueryTriggers::Ignore) > 0) continue;
+    engine::RaycastHit hit;
+    if (engine::Physics::SphereCast(world, from, 0.35f, to - from, hit, engine::math::Distance(from, to), mask,
+                                    engine::QueryTriggers::Ignore)) {
+      continue;
+    }
+    chosen = lane;
+    break;
+  }
+  doorLanes_[&door] = chosen;
+  return chosen;
 }
 
 void Autopilot::WalkTo(engine::World& world, Vector3 target, bool direct, bool face) {

@@ -17,7 +17,7 @@
 // shops again; the run ends there, at the hub's portal.
 //
 // It tells only what it saw happen: a purchase when the orbs or the level shown changed, an empty
-// armoury only when no weapon it carries can fire. It watches for headway in every mode (an
+// armoury only when no weapon it carries has a round loaded. It watches for headway in every mode (an
 // enemy hurt or killed, a room entered, a floor begun, a click taken, a pickup used) and calls the
 // run stuck when a minute of play passes without any. It keeps to the same choices for the same
 // run, so a seeded run replays; the little randomness it uses to work itself loose when stuck
@@ -105,6 +105,8 @@ private:
   // The first door on the shortest way to a room not yet entered (or to one whose portal is open).
   game::SlidingDoor* NextDoor(engine::World& world, int room) const;
   engine::GameObject* OpenPortalIn(engine::World& world, int room) const;
+  // How far across its opening (metres, in the door's frame) the bot walks through a door.
+  float DoorLane(engine::World& world, const game::SlidingDoor& door);
 
   // True while the room fights (enemies left, or a wave to come).
   bool Fight(engine::World& world, int room);
@@ -154,6 +156,7 @@ private:
   int orbsBeforeWeapon_ = -1;
   // Pickups it has gone for: each is tried once.
   std::set<const engine::GameObject*> pickupsTried_;
+  std::map<const game::SlidingDoor*, float> doorLanes_;  // keys are only compared
   engine::Ref<engine::GameObject> pickupTarget_;
   uint64_t pickupSince_ = 0;
   bool pickupTargetSeen_ = false;  // a pickup was its target last frame

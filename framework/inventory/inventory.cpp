@@ -30,6 +30,7 @@ bool ItemInstance::TryGiveUnits(int units) {
 
 bool ItemInstance::TryRemoveUnits(int units) {
   if (units < 0 || count < units) return false;
+  if (const UnitBankType* bank = bankType(); bank && bank->endless) return true;
   count -= units;
   return true;
 }

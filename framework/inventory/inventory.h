@@ -29,7 +29,8 @@ struct ItemInstance {
   // The add-units operation of a bank: fills up to the capacity at most. False (and nothing
   // added) when the bank is full or `units` is not positive.
   bool TryGiveUnits(int units);
-  // Takes `units` out of the bank; false (and nothing taken) when fewer are loaded.
+  // Takes `units` out of the bank; false (and nothing taken) when fewer are loaded. An endless
+  // bank gives them and keeps its count.
   bool TryRemoveUnits(int units);
 };
 

@@ -16,6 +16,7 @@ void UnitBankType::Fields(engine::FieldVisitor& v) {
   ItemType::Fields(v);
   v("capacity", capacity, engine::Range(0, 1000000));
   v("unitType", unitType);
+  v("endless", endless);
 }
 
 }  // namespace fw

@@ -7,6 +7,7 @@
 // units).
 //
 //   {"type": "UnitBankType", "capacity": 12, "unitType": "PistolRounds"}
+//   {"type": "UnitBankType", "capacity": 999, "endless": true}
 
 #include <string>
 
@@ -37,6 +38,8 @@ class UnitBankType : public ItemType {
 public:
   int capacity = 10;                    // units the bank holds when full
   engine::AssetRef<UnitType> unitType;  // what reloading takes from the inventory
+  // Firing takes nothing from an endless bank: the laser pistol's gauge reads "INF.", and so it is.
+  bool endless = false;
 
   void Fields(engine::FieldVisitor& v) override;
 };

@@ -103,17 +103,17 @@ TEST_F(AutopilotTest, TheSameSeedReplaysTheSameRun) {
   EXPECT_EQ(first.out, second.out) << "the same choices, frame for frame, and the same state hash";
 }
 
-// A player who has played before (the tutorial done, the new game's loadout, nothing to spend):
-// seeds once seen stalling, by a fight begun behind the player's back or a dialog that stopped the
-// game, play through to the second floor.
+// Fresh stores, seeds once seen stalling on the first floor (the offering dialog stopped the game
+// and nothing answered it; a room fight began with the player slipping back out): they play on
+// through the tutorial, the offering and every fight to the second floor.
 class AutopilotSeeds : public AutopilotTest, public ::testing::WithParamInterface<int> {};
 
 TEST_P(AutopilotSeeds, PlayToTheSecondFloorWithoutStalling) {
-  Store({{"GameLaunchedFirstTime", 1}, {"GamePlayTutorialPhase", 3}});
   ProcessResult run = Play({"--autopilot", "2", "--seed", std::to_string(GetParam())});
   EXPECT_FALSE(EndsStuck(run.out)) << run.out;
   EXPECT_EQ(run.exitCode, 0) << run.output;
   EXPECT_NE(run.out.find("the run is over: FLOOR 2 is reached"), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("takes the offering: \""), std::string::npos) << "each of these floors makes an offering:\n" << run.out;
 }
 
 INSTANTIATE_TEST_SUITE_P(Autopilot, AutopilotSeeds, ::testing::Values(26, 1, 3));

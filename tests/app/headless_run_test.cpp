@@ -50,7 +50,7 @@ TEST_F(HeadlessRunTest, TheSameSeedReplaysToTheSameState) {
 TEST_F(HeadlessRunTest, WithoutADisplayOrFramesItSaysSoAndTheAutopilotPlaysUntilTheRunEnds) {
   // A hub whose new game leads nowhere ends the bot's run soon after its click.
   ProcessResult run = Run({"--seed", "1", "--content", UC_SOURCE_DIR "/tests/app/data/menu_and_rig"});
-  ASSERT_EQ(run.exitCode, 0) << run.output;
+  ASSERT_EQ(run.exitCode, 3) << "a run with no way on fails: " << run.output;
   EXPECT_NE(run.output.find("no display"), std::string::npos) << run.output;
   EXPECT_NE(run.output.find("at most (the autopilot plays until the run ends)"), std::string::npos) << run.output;
   EXPECT_NE(run.out.find("autopilot: frame 61: clicks NEW GAME"), std::string::npos) << run.out;

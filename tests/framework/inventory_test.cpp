@@ -34,6 +34,18 @@ TEST(Inventory, UnitBanksTakeUnitsUpToTheirCapacity) {
   EXPECT_EQ(inventory->GetUnitBank("Revolver")->count, 0);
 }
 
+TEST(Inventory, AnEndlessBankFiresWithoutEmptying) {
+  PlayerWorld w;
+  auto* inventory = w.world.CreateObject("Pack")->AddComponent<fw::Inventory>();
+  AssetRef<fw::ItemType> laser = BankType("LaserPistol", 999);
+  dynamic_cast<fw::UnitBankType&>(*laser).endless = true;
+  ASSERT_TRUE(inventory->TryGiveUnitBank(laser, 2));
+  fw::ItemInstance* bank = inventory->GetUnitBank("LaserPistol");
+  for (int shot = 0; shot < 5000; ++shot) ASSERT_TRUE(bank->TryRemoveUnits(1)) << "shot " << shot;
+  EXPECT_EQ(bank->count, 2);
+  EXPECT_FALSE(bank->TryRemoveUnits(3)) << "it still fires only what it holds at once";
+}
+
 TEST(Inventory, GivesItemsInOrderAndCountsLooseUnits) {
   PlayerWorld w;
   auto* inventory = w.world.CreateObject("Pack")->AddComponent<fw::Inventory>();
