@@ -327,6 +327,7 @@ void Autopilot::ReadFloor(engine::World& world) {
   stuckSince_ = frame_;
   pickupsTried_.clear();
   doorLanes_.clear();
+  diedReported_ = false;  // a floor replayed by the one-up rune is played alive
   pickupTarget_ = nullptr;
   enemyHealthSeen_.clear();
   Advance();
