@@ -144,3 +144,18 @@ TEST_F(ScriptedRunTest, TheRealHubReplaysAScriptAndDumpsEveryObject) {
 }
 
 }  // namespace
+
+namespace {
+
+// The ending's button is the way back: one click and the hub is the scene.
+TEST_F(ScriptedRunTest, TheEndingsButtonTakesThePlayerBackToTheHub) {
+  const fs::path script = Script("inputs.txt", "20 click Ending/BackToTheHub\n");
+  ProcessResult stay = Run({"--scene", "EndingScene", "--frames", "60"});
+  ASSERT_EQ(stay.exitCode, 0) << stay.output;
+  EXPECT_NE(stay.out.find("scene \"EndingScene\""), std::string::npos) << stay.out;
+  ProcessResult back = Run({"--scene", "EndingScene", "--frames", "60", "--inputs", script.string()});
+  ASSERT_EQ(back.exitCode, 0) << back.output;
+  EXPECT_NE(back.out.find("ran 60 frames, 1.000 s of game time, scene \"SpawnRoom\""), std::string::npos) << back.output;
+}
+
+}  // namespace
