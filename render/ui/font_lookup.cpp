@@ -30,15 +30,11 @@ std::unique_ptr<FcConfig, ConfigRelease> LoadConfig(const std::string& file) {
 }  // namespace
 
 std::vector<FontFile> FindSansBoldFonts(const std::string& configFile) {
-  std::unique_ptr<FcConfig, ConfigRelease> own;
-  FcConfig* config = nullptr;  // null: the system's current configuration
-  if (!configFile.empty()) {
-    own = LoadConfig(configFile);
-    if (!own) return {};
-    config = own.get();
-  } else if (!FcInit()) {
-    return {};
-  }
+  // A configuration of our own, released when the lookup is done: the library's global one would
+  // stay allocated until the process ends.
+  std::unique_ptr<FcConfig, ConfigRelease> own(configFile.empty() ? FcInitLoadConfigAndFonts() : LoadConfig(configFile).release());
+  if (!own) return {};
+  FcConfig* config = own.get();
 
   // DejaVu Sans first; "sans-serif" lets fontconfig's own aliases rank the sans fonts after it.
   std::unique_ptr<FcPattern, PatternRelease> pattern(
