@@ -4,6 +4,7 @@
 #include <ostream>
 #include <system_error>
 
+#include "app/content_check.h"
 #include "app/content_location.h"
 #include "engine/content/content_library.h"
 #include "engine/core/type_registry.h"
@@ -31,9 +32,12 @@ std::optional<StartedGame> StartGame(const Options& options, std::ostream& err) 
     return std::nullopt;
   }
   game.content = engine::ContentLibrary::Open(contentDir, errors);
+  // The whole content is checked as the headless game and the validator check it.
+  if (game.content && errors.empty()) errors = CheckContent(*game.content);
   if (!game.content || !errors.empty()) {
     for (const engine::ContentError& e : errors) err << e.ToString() << "\n";
-    err << "undercroft: the content in " << contentDir << " has errors; run undercroft-validate for the full list\n";
+    err << "undercroft: the content in " << contentDir << " has " << errors.size()
+        << (errors.size() == 1 ? " error" : " errors") << "; the game does not start on broken content\n";
     return std::nullopt;
   }
 

@@ -8,8 +8,8 @@
 #include <ostream>
 
 #include "app/autopilot.h"
+#include "app/content_check.h"
 #include "app/content_location.h"
-#include "app/floor_scene_check.h"
 #include "app/input_script.h"
 #include "app/state_dump.h"
 #include "engine/content/content_library.h"
@@ -106,7 +106,7 @@ int RunHeadless(const Options& options, std::ostream& out, std::ostream& err) {
   // The whole content is checked before the game starts, as undercroft-validate checks it, so a
   // broken scene or template is found now and not when a run first reaches it. What it loads
   // stays loaded for the game.
-  if (content && errors.empty()) errors = content->ValidateAll();
+  if (content && errors.empty()) errors = CheckContent(*content);
   if (!content || !errors.empty()) {
     PrintErrors(errors, err);
     err << "undercroft: the content in " << contentDir << " has " << errors.size()
@@ -122,12 +122,6 @@ int RunHeadless(const Options& options, std::ostream& out, std::ostream& err) {
     return 2;
   }
   if (!SceneBuilds(*content, scene, err)) return 2;
-  // Floors that break the builder's rules still build and play; say what they leave out.
-  if (std::vector<engine::ContentError> floors = CheckFloorScenes(*content); !floors.empty()) {
-    for (const engine::ContentError& e : floors) err << "undercroft: warning: " << e.ToString() << "\n";
-    err << "undercroft: the floors have " << floors.size()
-        << " problem(s); they are built anyway, leaving out what they cannot use\n";
-  }
 
   // The benchmark keeps a store of its own, so timing the game never touches the player's progress.
   std::unique_ptr<engine::SettingsStore> settings;

@@ -9,11 +9,10 @@
 #include <string>
 #include <vector>
 
+#include "app/content_check.h"
 #include "app/content_location.h"
 #include "app/content_schema.h"
 #include "app/flag_parser.h"
-#include "app/floor_scene_check.h"
-#include "app/name_suggestions.h"
 #include "app/type_reference.h"
 #include "engine/content/content_library.h"
 #include "engine/content/suggestion.h"
@@ -79,12 +78,8 @@ int Validate(const std::string& contentDir) {
   std::unique_ptr<engine::ContentLibrary> library = engine::ContentLibrary::Open(contentDir, errors);
   engine::ContentLibrary::Counts counts;
   if (library) {
-    std::vector<engine::ContentError> more = library->ValidateAll();
+    std::vector<engine::ContentError> more = app::CheckContent(*library, &counts);
     errors.insert(errors.end(), more.begin(), more.end());
-    counts = library->counts();
-    std::vector<engine::ContentError> floors = app::CheckFloorScenes(*library);
-    errors.insert(errors.end(), floors.begin(), floors.end());
-    app::SuggestNearestNames(errors, library->root());
   }
   for (const engine::ContentError& e : errors) std::cout << e.ToString() << "\n";
 

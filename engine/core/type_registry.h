@@ -3,6 +3,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -34,7 +35,18 @@ public:
   std::vector<std::string> ComponentNames() const;
   std::vector<std::string> AssetNames() const;
 
+  // Names the code asks for at run time, which the content must define: the scenes it loads, the
+  // layers and tags it looks up by name. The validator checks them against project.json.
+  struct NamesUsedByCode {
+    std::set<std::string> scenes;
+    std::set<std::string> layers;
+    std::set<std::string> tags;
+  };
+  NamesUsedByCode& namesUsedByCode() { return namesUsedByCode_; }
+  const NamesUsedByCode& namesUsedByCode() const { return namesUsedByCode_; }
+
 private:
+  NamesUsedByCode namesUsedByCode_;
   std::map<std::string, std::function<std::unique_ptr<Component>()>, std::less<>> components_;
   std::map<std::string, std::function<std::unique_ptr<Asset>()>, std::less<>> assets_;
 };

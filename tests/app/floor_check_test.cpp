@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -44,14 +42,14 @@ json& Child(json& scene, const std::string& root, const std::string& name) {
 }
 
 // A copy of the shipped content broken in one way: the validator names the problem with file and
-// object path before the game runs, and the game builds the floor anyway and plays it.
-TEST(FloorCheck, BrokenFloorsAreNamedBeforeTheGameRunsAndStillPlay) {
+// object path, and the game, which runs the same check before it starts, refuses the content (exit
+// 2) with the same words.
+TEST(FloorCheck, BrokenFloorsAreNamedAndRefusedByTheValidatorAndTheGameAlike) {
   struct Case {
     const char* what;
     const char* scene;  // the floor scene the game is started in
     std::function<void(const fs::path& content)> breakIt;
     const char* expected;
-    bool plays = true;  // a broken asset is the loader's error, and the game refuses the content
   };
   const Case cases[] = {
       {"no starting room", "Floor",
@@ -108,13 +106,14 @@ TEST(FloorCheck, BrokenFloorsAreNamedBeforeTheGameRunsAndStillPlay) {
        "content/scenes/floor.json: Rooms/SmallHall/Encounter/Area.enemyGroupsForSpawn: an empty enemy set"},
       {"an empty enemy set asset", "Floor",
        [](const fs::path& c) { Write(c / "data/enemies/zz_none.json", json{{"type", "EnemySet"}, {"enemySet", json::array()}}); },
-       "content/data/enemies/zz_none.json: enemySet: the set names no enemy", false},
+       "content/data/enemies/zz_none.json: enemySet: the set names no enemy"},
   };
-  const fs::path base = fs::temp_directory_path() / ("uc_floor_check_" + std::to_string(getpid()));
+  const fs::path base = testing_support::FreshTempDir("uc_floor_check_");
+  ASSERT_FALSE(base.empty());
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    fs::remove_all(base);
-    fs::create_directories(base);
+    fs::remove_all(base / "content");
+    fs::remove_all(base / "data");
     fs::copy(UC_CONTENT_DIR, base / "content", fs::copy_options::recursive);
     c.breakIt(base / "content");
 
@@ -123,14 +122,14 @@ TEST(FloorCheck, BrokenFloorsAreNamedBeforeTheGameRunsAndStillPlay) {
     EXPECT_NE(check.output.find(c.expected), std::string::npos) << check.output;
     EXPECT_NE(check.output.find("content has 1 error"), std::string::npos) << "only the one problem is named: " << check.output;
 
-    if (!c.plays) continue;
     ProcessResult play = RunProcess(kGame, {"--headless", "--content", (base / "content").string(), "--scene", c.scene,
                                             "--frames", "240", "--seed", "5", "--data-dir", (base / "data").string()},
                                     {"DISPLAY=", "WAYLAND_DISPLAY="});
-    EXPECT_EQ(play.exitCode, 0) << play.output;
-    EXPECT_NE(play.output.find("ran 240 frames"), std::string::npos) << play.output;
-    EXPECT_NE(play.err.find(std::string("undercroft: warning: ") + c.expected), std::string::npos)
-        << "the game says what the floor leaves out: " << play.err;
+    EXPECT_EQ(play.exitCode, 2) << play.output;
+    EXPECT_NE(play.err.find(c.expected), std::string::npos) << "the game names the problem as the validator does: " << play.err;
+    EXPECT_NE(play.err.find("has 1 error; the game does not start on broken content"), std::string::npos) << play.err;
+    EXPECT_EQ(play.out.find("ran 240 frames"), std::string::npos) << play.output;
+    EXPECT_FALSE(fs::exists(base / "data" / "settings.db")) << "a refused start leaves no stored settings";
   }
   fs::remove_all(base);
 }
