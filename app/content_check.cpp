@@ -4,13 +4,11 @@
 #include <string>
 
 #include "app/bound_name_check.h"
-#include "app/code_name_check.h"
 #include "app/floor_scene_check.h"
 #include "app/name_suggestions.h"
 #include "engine/content/content_library.h"
 #include "engine/core/game_object.h"
 #include "engine/core/transform.h"
-#include "engine/core/type_registry.h"
 
 namespace app {
 
@@ -30,13 +28,14 @@ size_t ObjectCount(engine::GameObject& root) {
 
 }  // namespace
 
-std::vector<engine::ContentError> CheckContent(engine::ContentLibrary& content, engine::ContentLibrary::Counts* checked) {
+ContentCheck CheckContent(engine::ContentLibrary& content) {
+  ContentCheck result;
   // Scenes are built before every template is loaded; their problems are merged after the
   // templates', so one that a scene only repeats from a template it places is named once, there.
   BoundNameCheck inScenes(content);
-  std::vector<engine::ContentError> errors =
-      content.ValidateAll([&](const std::string& file, engine::World& world) { inScenes.CheckScene(file, world); });
-  if (checked) *checked = content.counts();
+  std::vector<engine::ContentError>& errors = result.errors;
+  errors = content.ValidateAll([&](const std::string& file, engine::World& world) { inScenes.CheckScene(file, world); });
+  result.checked = content.counts();
   // A template placed inside another holds fewer objects than the one that places it: checked
   // smallest first, a problem is named in the template that writes it.
   struct Template {
@@ -53,13 +52,18 @@ std::vector<engine::ContentError> CheckContent(engine::ContentLibrary& content, 
   for (const Template& t : templates) names.CheckHierarchy(t.file, *t.root);
   names.Merge(inScenes);
   errors.insert(errors.end(), names.errors().begin(), names.errors().end());
-
-  std::vector<engine::ContentError> code = CheckNamesUsedByCode(content, engine::TypeRegistry::Global().namesUsedByCode());
-  errors.insert(errors.end(), code.begin(), code.end());
-  std::vector<engine::ContentError> floors = CheckFloorScenes(content);
-  errors.insert(errors.end(), floors.begin(), floors.end());
   SuggestNearestNames(errors, content.root());
-  return errors;
+  result.warnings = CheckFloorScenes(content);
+  return result;
+}
+
+std::string WarningLine(const engine::ContentError& warning) { return "warning: " + warning.ToString(); }
+
+void PrintGameWarnings(const std::vector<engine::ContentError>& warnings, std::ostream& err) {
+  if (warnings.empty()) return;
+  for (const engine::ContentError& w : warnings) err << "undercroft: " << WarningLine(w) << "\n";
+  err << "undercroft: the floors have " << warnings.size()
+      << " problem(s); they are built anyway, leaving out what they cannot use\n";
 }
 
 }  // namespace app

@@ -33,13 +33,19 @@ std::optional<StartedGame> StartGame(const Options& options, std::ostream& err) 
   }
   game.content = engine::ContentLibrary::Open(contentDir, errors);
   // The whole content is checked as the headless game and the validator check it.
-  if (game.content && errors.empty()) errors = CheckContent(*game.content);
+  std::vector<engine::ContentError> warnings;
+  if (game.content && errors.empty()) {
+    ContentCheck check = CheckContent(*game.content);
+    errors = std::move(check.errors);
+    warnings = std::move(check.warnings);
+  }
   if (!game.content || !errors.empty()) {
     for (const engine::ContentError& e : errors) err << e.ToString() << "\n";
     err << "undercroft: the content in " << contentDir << " has " << errors.size()
         << (errors.size() == 1 ? " error" : " errors") << "; the game does not start on broken content\n";
     return std::nullopt;
   }
+  PrintGameWarnings(warnings, err);
 
   std::string notice;
   auto dataDir = engine::ResolveDataDirectory(options.dataDir);

@@ -106,7 +106,12 @@ int RunHeadless(const Options& options, std::ostream& out, std::ostream& err) {
   // The whole content is checked before the game starts, as undercroft-validate checks it, so a
   // broken scene or template is found now and not when a run first reaches it. What it loads
   // stays loaded for the game.
-  if (content && errors.empty()) errors = CheckContent(*content);
+  std::vector<engine::ContentError> warnings;
+  if (content && errors.empty()) {
+    ContentCheck check = CheckContent(*content);
+    errors = std::move(check.errors);
+    warnings = std::move(check.warnings);
+  }
   if (!content || !errors.empty()) {
     PrintErrors(errors, err);
     err << "undercroft: the content in " << contentDir << " has " << errors.size()
@@ -122,6 +127,8 @@ int RunHeadless(const Options& options, std::ostream& out, std::ostream& err) {
     return 2;
   }
   if (!SceneBuilds(*content, scene, err)) return 2;
+  // Floors that break the builder's rules still build and play; say what they leave out.
+  PrintGameWarnings(warnings, err);
 
   // The benchmark keeps a store of its own, so timing the game never touches the player's progress.
   std::unique_ptr<engine::SettingsStore> settings;

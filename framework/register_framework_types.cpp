@@ -25,8 +25,6 @@
 namespace fw {
 
 void RegisterFrameworkTypes(engine::TypeRegistry& registry) {
-  // A bullet's effect tells the player's own colliders by their layer.
-  registry.namesUsedByCode().layers.insert("Player");
   // The player
   registry.AddComponent<LocalPlayer>();
   registry.AddComponent<PlayerController>();

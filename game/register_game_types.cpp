@@ -49,7 +49,6 @@
 #include "game/encounters/enemy_set.h"
 #include "game/encounters/enemy_spawner.h"
 #include "game/encounters/lava_damage.h"
-#include "game/flow/scene_names.h"
 #include "game/flow/choose_floor_menu.h"
 #include "game/flow/floor_anouncement.h"
 #include "game/flow/game_manager.h"
@@ -115,11 +114,6 @@ void RegisterGameTypes(engine::TypeRegistry& registry) {
   fw::RegisterFrameworkTypes(registry);
   rig::RegisterRigTypes(registry);
   services::RegisterServiceTypes(registry);
-  // What the game's code asks for by name: the scenes it loads, the layers and tags it looks up.
-  engine::TypeRegistry::NamesUsedByCode& names = registry.namesUsedByCode();
-  names.scenes.insert({kSpawnRoom, kFloorScene, kFloor2Scene, kEndingScene});
-  names.layers.insert({"Enemy", "PlayerTrigger", "Ground", "Default"});
-  names.tags.insert({"Player", "MainCamera"});
   // Game flow
   registry.AddComponent<GameManager>();
   registry.AddComponent<PlayerSingleton>();

@@ -3,7 +3,6 @@
 #include <functional>
 #include <map>
 #include <memory>
-#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -35,18 +34,7 @@ public:
   std::vector<std::string> ComponentNames() const;
   std::vector<std::string> AssetNames() const;
 
-  // Names the code asks for at run time, which the content must define: the scenes it loads, the
-  // layers and tags it looks up by name. The validator checks them against project.json.
-  struct NamesUsedByCode {
-    std::set<std::string> scenes;
-    std::set<std::string> layers;
-    std::set<std::string> tags;
-  };
-  NamesUsedByCode& namesUsedByCode() { return namesUsedByCode_; }
-  const NamesUsedByCode& namesUsedByCode() const { return namesUsedByCode_; }
-
 private:
-  NamesUsedByCode namesUsedByCode_;
   std::map<std::string, std::function<std::unique_ptr<Component>()>, std::less<>> components_;
   std::map<std::string, std::function<std::unique_ptr<Asset>()>, std::less<>> assets_;
 };

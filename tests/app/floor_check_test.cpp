@@ -41,15 +41,16 @@ json& Child(json& scene, const std::string& root, const std::string& name) {
   return none;
 }
 
-// A copy of the shipped content broken in one way: the validator names the problem with file and
-// object path, and the game, which runs the same check before it starts, refuses the content (exit
-// 2) with the same words.
-TEST(FloorCheck, BrokenFloorsAreNamedAndRefusedByTheValidatorAndTheGameAlike) {
+// A copy of the shipped content broken in one way: the validator and the game say the same
+// warning, with file and object path, and the game builds the floor anyway and plays it; a broken
+// asset is an error for both.
+TEST(FloorCheck, BrokenFloorsAreTheSameWarningsForTheValidatorAndTheGameAndStillPlay) {
   struct Case {
     const char* what;
     const char* scene;  // the floor scene the game is started in
     std::function<void(const fs::path& content)> breakIt;
     const char* expected;
+    bool plays = true;  // a broken asset is the loader's error, and the game refuses the content
   };
   const Case cases[] = {
       {"no starting room", "Floor",
@@ -106,7 +107,7 @@ TEST(FloorCheck, BrokenFloorsAreNamedAndRefusedByTheValidatorAndTheGameAlike) {
        "content/scenes/floor.json: Rooms/SmallHall/Encounter/Area.enemyGroupsForSpawn: an empty enemy set"},
       {"an empty enemy set asset", "Floor",
        [](const fs::path& c) { Write(c / "data/enemies/zz_none.json", json{{"type", "EnemySet"}, {"enemySet", json::array()}}); },
-       "content/data/enemies/zz_none.json: enemySet: the set names no enemy"},
+       "content/data/enemies/zz_none.json: enemySet: the set names no enemy", false},
   };
   const fs::path base = testing_support::FreshTempDir("uc_floor_check_");
   ASSERT_FALSE(base.empty());
@@ -118,18 +119,24 @@ TEST(FloorCheck, BrokenFloorsAreNamedAndRefusedByTheValidatorAndTheGameAlike) {
     c.breakIt(base / "content");
 
     ProcessResult check = RunProcess(kValidator, {"--content", (base / "content").string()});
-    EXPECT_EQ(check.exitCode, 1) << check.output;
-    EXPECT_NE(check.output.find(c.expected), std::string::npos) << check.output;
-    EXPECT_NE(check.output.find("content has 1 error"), std::string::npos) << "only the one problem is named: " << check.output;
+    if (!c.plays) {
+      EXPECT_EQ(check.exitCode, 1) << check.output;
+      EXPECT_NE(check.out.find(c.expected), std::string::npos) << check.output;
+      EXPECT_NE(check.out.find("content has 1 error (checked"), std::string::npos) << "only the one problem: " << check.output;
+      continue;
+    }
+    EXPECT_EQ(check.exitCode, 0) << "a floor the game plays is no reason to fail: " << check.output;
+    EXPECT_NE(check.out.find(std::string("warning: ") + c.expected), std::string::npos) << check.output;
+    EXPECT_NE(check.out.find("content OK: "), std::string::npos) << check.output;
+    EXPECT_NE(check.out.find(" (1 warning)"), std::string::npos) << "only the one problem is named: " << check.output;
 
     ProcessResult play = RunProcess(kGame, {"--headless", "--content", (base / "content").string(), "--scene", c.scene,
                                             "--frames", "240", "--seed", "5", "--data-dir", (base / "data").string()},
                                     {"DISPLAY=", "WAYLAND_DISPLAY="});
-    EXPECT_EQ(play.exitCode, 2) << play.output;
-    EXPECT_NE(play.err.find(c.expected), std::string::npos) << "the game names the problem as the validator does: " << play.err;
-    EXPECT_NE(play.err.find("has 1 error; the game does not start on broken content"), std::string::npos) << play.err;
-    EXPECT_EQ(play.out.find("ran 240 frames"), std::string::npos) << play.output;
-    EXPECT_FALSE(fs::exists(base / "data" / "settings.db")) << "a refused start leaves no stored settings";
+    EXPECT_EQ(play.exitCode, 0) << play.output;
+    EXPECT_NE(play.output.find("ran 240 frames"), std::string::npos) << play.output;
+    EXPECT_NE(play.err.find(std::string("undercroft: warning: ") + c.expected), std::string::npos)
+        << "the game says what the floor leaves out: " << play.err;
   }
   fs::remove_all(base);
 }

@@ -38,7 +38,6 @@ struct Typo {
   const char* from;
   const char* to;
   const char* said;  // what the validator prints for it, file, object path, field and suggestion
-  bool alone = true;  // the only problem of the content
 };
 
 // A copy of the shipped content with one name mistyped: the validator refuses it with the file, the
@@ -71,14 +70,9 @@ TEST(RunTimeNames, EachMistypedNameIsRefusedWithWhereItIsAndTheNearestName) {
        R"("component": "GameObject", "operation": "SetActiv")",
        "content/templates/ui/hud.json: HUD/OtherUI/RigButtonBinding.onPressed[1].operation: an object's own operation "
        "is \"SetActive\", not \"SetActiv\" (did you mean \"SetActive\"?)"},
-      {"a scene the game loads", "project.json", R"("Floor 2": )", R"("Floor 3": )",
-       "content/project.json: scenes: the game loads the scene \"Floor 2\", which \"scenes\" does not define (did you "
-       "mean \"Floor 3\"?)",
-       false},
-      {"a layer the game looks up", "project.json", R"("14": "PlayerTrigger")", R"("14": "PlayerTriger")",
-       "content/project.json: layers: the game looks up the layer \"PlayerTrigger\", which \"layers\" does not define "
-       "(did you mean \"PlayerTriger\"?)",
-       false},
+      {"the scene the game starts in", "project.json", R"("firstScene": "SpawnRoom")", R"("firstScene": "SpawnRom")",
+       "content/project.json: firstScene: the first scene \"SpawnRom\" is not listed in \"scenes\" (did you mean "
+       "\"SpawnRoom\"?)"},
       {"an object's tag", "templates/enemies/cultist.json", R"("tag": "Enemy")", R"("tag": "Enemmy")",
        "content/templates/enemies/cultist.json: Cultist: tag \"Enemmy\" is not in project.json (did you mean \"Enemy\"?)"},
       {"an object's layer", "templates/enemies/cultist.json", R"("layer": "Enemy")", R"("layer": "Enemi")",
@@ -100,9 +94,7 @@ TEST(RunTimeNames, EachMistypedNameIsRefusedWithWhereItIsAndTheNearestName) {
     ProcessResult check = RunProcess(kValidator, {"--content", content.string()});
     EXPECT_EQ(check.exitCode, 1) << check.output;
     EXPECT_NE(check.out.find(typo.said), std::string::npos) << check.output;
-    if (typo.alone) {
-      EXPECT_NE(check.out.find("content has 1 error"), std::string::npos) << check.output;
-    }
+    EXPECT_NE(check.out.find("content has 1 error"), std::string::npos) << check.output;
   }
   fs::remove_all(base);
 }
