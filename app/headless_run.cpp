@@ -16,6 +16,7 @@
 #include "engine/core/state_hash.h"
 #include "engine/core/type_registry.h"
 #include "engine/core/world.h"
+#include "engine/register_engine_types.h"
 #include "engine/settings/data_directory.h"
 #include "engine/settings/settings_store.h"
 #include "game/flow/game_manager.h"

@@ -17,6 +17,7 @@
 #include "engine/content/content_library.h"
 #include "engine/content/suggestion.h"
 #include "engine/core/type_registry.h"
+#include "engine/register_engine_types.h"
 #include "game/register_game_types.h"
 
 namespace {
