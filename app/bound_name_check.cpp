@@ -11,6 +11,8 @@
 #include "engine/core/game_object.h"
 #include "engine/core/operation_call.h"
 #include "engine/ui/operation_binding.h"
+#include "engine/ui/slider.h"
+#include "engine/ui/toggle.h"
 
 namespace app {
 
@@ -48,18 +50,37 @@ std::vector<std::string> OperationsOf(const std::vector<engine::Component*>& rec
   return names;
 }
 
-// The problem of calling `operation` with `argument` on `receivers`: empty when one of them
-// declares it and every one that does takes the argument given.
+// What a widget hands a binding that gives no argument of its own.
+engine::OperationArg::Kind PassedBy(const engine::Component& widget) {
+  const std::string_view type = widget.TypeName();
+  if (type == engine::Slider::kTypeName) return engine::OperationArg::Kind::Float;
+  if (type == engine::Toggle::kTypeName) return engine::OperationArg::Kind::Bool;
+  return engine::OperationArg::Kind::None;
+}
+
+// The problem of calling `operation` with `argument` (or, when it is empty, what the widget
+// passes) on `receivers`: empty when one of them declares it and every one that does takes the
+// argument; "none" when none declares it.
 std::string CallProblem(const std::vector<engine::Component*>& receivers, const std::string& operation,
-                        const engine::BoundArgument& argument) {
+                        const engine::BoundArgument& argument, engine::OperationArg::Kind passed) {
   bool declared = false;
   for (engine::Component* c : receivers) {
     const engine::OperationDesc* op = engine::FindOperation(*c, operation);
     if (!op) continue;
     declared = true;
+    const std::string call = std::string(c->TypeName()) + "." + operation + " ";
     engine::OperationArg given;
     std::string problem;
-    if (!argument.Resolve(op->argKind, given, problem)) return std::string(c->TypeName()) + "." + operation + " " + problem;
+    if (!argument.empty() || passed == engine::OperationArg::Kind::None) {
+      if (!argument.Resolve(op->argKind, given, problem)) return call + problem;
+    } else {
+      engine::OperationArg value;
+      value.kind = passed;
+      if (!engine::ConvertOperationArg(value, op->argKind, given)) {
+        return call + "takes " + engine::OperationArgKindName(op->argKind) + ", but the widget passes " +
+               engine::OperationArgKindName(passed) + " and the binding gives no argument of its own";
+      }
+    }
   }
   return declared ? "" : "none";
 }
@@ -82,8 +103,9 @@ std::vector<std::string> PartPaths(engine::Transform& root) {
 // plays (directly, or through an animator controller's states).
 class FieldWalker : public engine::FieldVisitor {
 public:
-  FieldWalker(BoundNameCheck& check, const std::string& file, engine::GameObject& owner, std::string prefix)
-      : check_(check), file_(file), owner_(owner), prefix_(std::move(prefix)) {}
+  FieldWalker(BoundNameCheck& check, const std::string& file, engine::GameObject& owner, std::string prefix,
+              engine::OperationArg::Kind passed)
+      : check_(check), file_(file), owner_(owner), prefix_(std::move(prefix)), passed_(passed) {}
 
   void Visit(const char* name, const engine::TypeDesc* type, void* value, unsigned flags) override {
     if (flags & engine::kFieldState) return;  // set by the game, not by content
@@ -95,7 +117,7 @@ private:
     switch (type->kind) {
       case engine::FieldKind::Record:
         if (std::string_view(type->record->typeName) == engine::OperationBinding::kTypeName) {
-          check_.CheckBinding(file_, owner_, path, *static_cast<engine::OperationBinding*>(value));
+          check_.CheckBinding(file_, owner_, path, *static_cast<engine::OperationBinding*>(value), passed_);
         } else {
           WalkInside(path, [&](FieldWalker& inner) { type->record->fields(value, inner); });
         }
@@ -129,7 +151,7 @@ private:
 
   template <class F>
   void WalkInside(const std::string& path, F&& fields) {
-    FieldWalker inner(check_, file_, owner_, path);
+    FieldWalker inner(check_, file_, owner_, path, passed_);
     fields(inner);
   }
 
@@ -137,6 +159,7 @@ private:
   const std::string& file_;
   engine::GameObject& owner_;
   std::string prefix_;
+  engine::OperationArg::Kind passed_;
 };
 
 }  // namespace
@@ -157,7 +180,7 @@ void BoundNameCheck::CheckHierarchy(const std::string& file, engine::GameObject&
     engine::GameObject* object = pending.back();
     pending.pop_back();
     for (const auto& component : object->components()) {
-      FieldWalker walker(*this, file, *object, object->HierarchyPath() + "/" + component->TypeName());
+      FieldWalker walker(*this, file, *object, object->HierarchyPath() + "/" + component->TypeName(), PassedBy(*component));
       component->Fields(walker);
     }
     const auto& children = object->transform().children();
@@ -170,7 +193,7 @@ void BoundNameCheck::CheckScene(const std::string& file, engine::World& world) {
 }
 
 void BoundNameCheck::CheckBinding(const std::string& file, engine::GameObject& owner, const std::string& field,
-                                  const engine::OperationBinding& binding) {
+                                  const engine::OperationBinding& binding, engine::OperationArg::Kind passed) {
   if (binding.operation.empty()) return;  // nothing bound
   // The same binding, cloned from a template into a scene, gives the same key.
   const std::string key = "binding|" + owner.name() + "|" + field.substr(field.rfind('/') + 1) + "|" + binding.operation;
@@ -197,7 +220,7 @@ void BoundNameCheck::CheckBinding(const std::string& file, engine::GameObject& o
                  "no " + binding.component + " on " + targetPath + engine::DidYouMean(binding.component, present)});
     return;
   }
-  const std::string problem = CallProblem(receivers, binding.operation, binding.argument);
+  const std::string problem = CallProblem(receivers, binding.operation, binding.argument, passed);
   if (problem == "none") {
     Report(key, {file, field + ".operation",
                  "no " + (binding.component.empty() ? std::string("behaviour") : binding.component) + " of " + targetPath +
@@ -217,7 +240,7 @@ void BoundNameCheck::CheckClip(const engine::AnimationClip& clip, const std::str
     const engine::AnimationEvent& event = clip.events[i];
     if (event.operation.empty()) continue;  // the clip reports that itself
     const std::string where = "events[" + std::to_string(i) + "]";
-    const std::string problem = CallProblem(receivers, event.operation, event.argument);
+    const std::string problem = CallProblem(receivers, event.operation, event.argument, engine::OperationArg::Kind::None);
     const std::string key = "clip|" + clipFile + "|" + where + "|" + player.name();
     if (problem == "none") {
       Report(key, {clipFile, where + ".operation",

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "engine/core/world.h"
+#include "engine/reflect/field_visitor.h"
 
 namespace engine {
 class AnimationClip;
@@ -42,8 +43,10 @@ public:
   void Merge(const BoundNameCheck& other);
 
   // Called while walking a component's fields.
+  // `passed`: what the widget holding the binding hands the call when the binding gives no
+  // argument of its own (a slider its value, a toggle its state), or None.
   void CheckBinding(const std::string& file, engine::GameObject& owner, const std::string& field,
-                    const engine::OperationBinding& binding);
+                    const engine::OperationBinding& binding, engine::OperationArg::Kind passed);
   void CheckClip(const engine::AnimationClip& clip, const std::string& file, engine::GameObject& player);
 
 private:

@@ -62,6 +62,18 @@ TEST(RunTimeNames, EachMistypedNameIsRefusedWithWhereItIsAndTheNearestName) {
        R"("operation": "SensitivityChange")",
        "content/templates/ui/menus/options.json: Options/Panel/Sensitivity/Slider.onValueChanged[0].operation: no "
        "MyOptionsMenu of \"Options\" has an operation \"SensitivityChange\" (did you mean \"SensitivityChanged\"?)"},
+      {"a toggle's operation", "templates/ui/menus/options.json", R"("operation": "ToggleSound")",
+       R"("operation": "ToggleSoud")",
+       "content/templates/ui/menus/options.json: Options/Panel/Sound/Toggle.onValueChanged[0].operation: no "
+       "MyOptionsMenu of \"Options\" has an operation \"ToggleSoud\" (did you mean \"ToggleSound\"?)"},
+      {"a slider bound to an operation that cannot take its value", "templates/ui/menus/options.json",
+       R"("operation": "SensitivityChanged")", R"("operation": "SelectControlScheme")",
+       "content/templates/ui/menus/options.json: Options/Panel/Sensitivity/Slider.onValueChanged[0]: "
+       "MyOptionsMenu.SelectControlScheme takes a bool, but the widget passes a float and the binding gives no argument of its "
+       "own"},
+      {"a button's argument of the wrong kind", "templates/ui/upgrade_shop.json",
+       R"("operation": "SetSkillToIncrease", "intArgument": 3)", R"("operation": "SetSkillToIncrease", "textArgument": "3")",
+       ".onClick[0]: UpgradeShop.SetSkillToIncrease takes an int, but the binding gives textArgument"},
       {"a rig button's bound component", "templates/ui/hud.json", R"("component": "OtherUI", "operation": "WeaponSelectPressed")",
        R"("component": "OtherUl", "operation": "WeaponSelectPressed")",
        "content/templates/ui/hud.json: HUD/OtherUI/RigButtonBinding.onPressed[0].component: no OtherUl on "
