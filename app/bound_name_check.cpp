@@ -10,6 +10,7 @@
 #include "engine/core/behaviour.h"
 #include "engine/core/game_object.h"
 #include "engine/core/operation_call.h"
+#include "engine/core/transform.h"
 #include "engine/ui/operation_binding.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/toggle.h"
@@ -195,9 +196,13 @@ void BoundNameCheck::CheckScene(const std::string& file, engine::World& world) {
 void BoundNameCheck::CheckBinding(const std::string& file, engine::GameObject& owner, const std::string& field,
                                   const engine::OperationBinding& binding, engine::OperationArg::Kind passed) {
   if (binding.operation.empty()) return;  // nothing bound
-  // The same binding, cloned from a template into a scene, gives the same key.
-  const std::string key = "binding|" + owner.name() + "|" + field.substr(field.rfind('/') + 1) + "|" + binding.operation;
+  // The same binding, cloned from a template into a scene, gives the same key: it leaves out the
+  // paths, which differ, and keeps enough names around it that two different bindings rarely share one.
   engine::GameObject* target = binding.target.get();
+  const engine::Transform* parent = owner.transform().parent();
+  const std::string key = "binding|" + (parent ? parent->gameObject().name() : std::string()) + "/" + owner.name() + "|" +
+                          field.substr(field.rfind('/') + 1) + "|" + (target ? target->name() : std::string()) + "|" +
+                          binding.component + "|" + binding.operation;
   if (!target) {
     Report(key, {file, field + ".target", "the binding calls " + Quoted(binding.operation) + " but names no target object"});
     return;

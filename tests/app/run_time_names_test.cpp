@@ -53,6 +53,10 @@ TEST(RunTimeNames, EachMistypedNameIsRefusedWithWhereItIsAndTheNearestName) {
        R"("operation": "PreviousPagex")",
        "content/templates/ui/weapon_shop.json: WeaponShop/WeaponMenu/Previous/Button.onClick[0].operation: no ListPager "
        "of \"WeaponShop/WeaponMenu/List\" has an operation \"PreviousPagex\" (did you mean \"PreviousPage\"?)"},
+      {"a button of a scene's own menu", "scenes/spawn_room.json", R"("operation": "ContinuePressed")",
+       R"("operation": "ContinuePresed")",
+       "content/scenes/spawn_room.json: MainMenu/ButtonGroup/CONTINUE/Button.onClick[0].operation: no MenuMain of "
+       "\"MainMenu\" has an operation \"ContinuePresed\" (did you mean \"ContinuePressed\"?)"},
       {"a part a clip moves", "animation/enemies/bone_colossus_melee.json", R"("path": "Body/Arm")",
        R"("path": "Body/Arn")",
        "content/animation/enemies/bone_colossus_melee.json: curves[0].path: no part \"Body/Arn\" under the object "
