@@ -59,31 +59,35 @@ engine::OperationArg::Kind PassedBy(const engine::Component& widget) {
   return engine::OperationArg::Kind::None;
 }
 
-// The problem of calling `operation` with `argument` (or, when it is empty, what the widget
-// passes) on `receivers`: empty when one of them declares it and every one that does takes the
-// argument; "none" when none declares it.
-std::string CallProblem(const std::vector<engine::Component*>& receivers, const std::string& operation,
-                        const engine::BoundArgument& argument, engine::OperationArg::Kind passed) {
+// Calling `operation` with `argument` (or, when it is empty, what the widget passes) on
+// `receivers`: whether one of them declares it, and why one that does cannot take the argument.
+struct CallCheck {
   bool declared = false;
+  std::string problem;  // empty when every receiver that declares it takes the argument
+};
+CallCheck CheckCall(const std::vector<engine::Component*>& receivers, const std::string& operation,
+                    const engine::BoundArgument& argument, engine::OperationArg::Kind passed) {
+  CallCheck result;
   for (engine::Component* c : receivers) {
     const engine::OperationDesc* op = engine::FindOperation(*c, operation);
     if (!op) continue;
-    declared = true;
+    result.declared = true;
     const std::string call = std::string(c->TypeName()) + "." + operation + " ";
     engine::OperationArg given;
     std::string problem;
     if (!argument.empty() || passed == engine::OperationArg::Kind::None) {
-      if (!argument.Resolve(op->argKind, given, problem)) return call + problem;
+      if (!argument.Resolve(op->argKind, given, problem)) result.problem = call + problem;
     } else {
       engine::OperationArg value;
       value.kind = passed;
       if (!engine::ConvertOperationArg(value, op->argKind, given)) {
-        return call + "takes " + engine::OperationArgKindName(op->argKind) + ", but the widget passes " +
-               engine::OperationArgKindName(passed) + " and the binding gives no argument of its own";
+        result.problem = call + "takes " + engine::OperationArgKindName(op->argKind) + ", but the widget passes " +
+                         engine::OperationArgKindName(passed) + " and the binding gives no argument of its own";
       }
     }
+    if (!result.problem.empty()) break;
   }
-  return declared ? "" : "none";
+  return result;
 }
 
 // Every part below `root` as a curve names it ("Body/Arm"), breadth first, without recursion.
@@ -225,14 +229,14 @@ void BoundNameCheck::CheckBinding(const std::string& file, engine::GameObject& o
                  "no " + binding.component + " on " + targetPath + engine::DidYouMean(binding.component, present)});
     return;
   }
-  const std::string problem = CallProblem(receivers, binding.operation, binding.argument, passed);
-  if (problem == "none") {
+  const CallCheck call = CheckCall(receivers, binding.operation, binding.argument, passed);
+  if (!call.declared) {
     Report(key, {file, field + ".operation",
                  "no " + (binding.component.empty() ? std::string("behaviour") : binding.component) + " of " + targetPath +
                      " has an operation " + Quoted(binding.operation) +
                      engine::DidYouMean(binding.operation, OperationsOf(receivers))});
-  } else if (!problem.empty()) {
-    Report(key, {file, field, problem});
+  } else if (!call.problem.empty()) {
+    Report(key, {file, field, call.problem});
   }
 }
 
@@ -245,14 +249,14 @@ void BoundNameCheck::CheckClip(const engine::AnimationClip& clip, const std::str
     const engine::AnimationEvent& event = clip.events[i];
     if (event.operation.empty()) continue;  // the clip reports that itself
     const std::string where = "events[" + std::to_string(i) + "]";
-    const std::string problem = CallProblem(receivers, event.operation, event.argument, engine::OperationArg::Kind::None);
+    const CallCheck call = CheckCall(receivers, event.operation, event.argument, engine::OperationArg::Kind::None);
     const std::string key = "clip|" + clipFile + "|" + where + "|" + player.name();
-    if (problem == "none") {
+    if (!call.declared) {
       Report(key, {clipFile, where + ".operation",
                    "no behaviour of the object playing the clip has an operation " + Quoted(event.operation) + playedBy +
                        engine::DidYouMean(event.operation, OperationsOf(receivers))});
-    } else if (!problem.empty()) {
-      Report(key, {clipFile, where, problem + playedBy});
+    } else if (!call.problem.empty()) {
+      Report(key, {clipFile, where, call.problem + playedBy});
     }
   }
   for (size_t i = 0; i < clip.curves.size(); ++i) {
