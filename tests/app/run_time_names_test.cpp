@@ -4,6 +4,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <vector>
 
 #include "run_process.h"
 
@@ -40,10 +41,29 @@ struct Typo {
   const char* said;  // what the validator prints for it, file, object path, field and suggestion
 };
 
-// A copy of the shipped content with one name mistyped: the validator refuses it with the file, the
-// object path, the field and the nearest valid name, though the loader alone would accept it.
-TEST(RunTimeNames, EachMistypedNameIsRefusedWithWhereItIsAndTheNearestName) {
-  const Typo typos[] = {
+// A copy of the shipped content with one name mistyped, for each typo in turn: the validator refuses
+// it with the file, the object path, the field and the nearest valid name.
+void ExpectEachRefused(const std::vector<Typo>& typos) {
+  const fs::path base = FreshTempDir("uc_run_time_names_");
+  ASSERT_FALSE(base.empty());
+  for (const Typo& typo : typos) {
+    SCOPED_TRACE(typo.what);
+    const fs::path content = base / "content";
+    fs::remove_all(content);
+    fs::copy(UC_CONTENT_DIR, content, fs::copy_options::recursive);
+    ASSERT_TRUE(ReplaceOnce(content / typo.file, typo.from, typo.to)) << typo.file << " holds no " << typo.from;
+
+    ProcessResult check = RunProcess(kValidator, {"--content", content.string()});
+    EXPECT_EQ(check.exitCode, 1) << check.output;
+    EXPECT_NE(check.out.find(typo.said), std::string::npos) << check.output;
+    EXPECT_NE(check.out.find("content has 1 error"), std::string::npos) << check.output;
+  }
+  fs::remove_all(base);
+}
+
+// Names the loader alone would accept, met by the game only when the call fires.
+TEST(RunTimeNames, AnOperationCalledByNameThatNoReceiverDeclaresIsRefused) {
+  ExpectEachRefused({
       {"an operation an enemy's swing clip calls", "animation/enemies/cultist_melee.json",
        R"("operation": "DoMeleeAttack")", R"("operation": "DoMeleAttack")",
        "content/animation/enemies/cultist_melee.json: events[2].operation: no behaviour of the object playing the clip "
@@ -57,11 +77,6 @@ TEST(RunTimeNames, EachMistypedNameIsRefusedWithWhereItIsAndTheNearestName) {
        R"("operation": "ContinuePresed")",
        "content/scenes/spawn_room.json: MainMenu/ButtonGroup/CONTINUE/Button.onClick[0].operation: no MenuMain of "
        "\"MainMenu\" has an operation \"ContinuePresed\" (did you mean \"ContinuePressed\"?)"},
-      {"a part a clip moves", "animation/enemies/bone_colossus_melee.json", R"("path": "Body/Arm")",
-       R"("path": "Body/Arn")",
-       "content/animation/enemies/bone_colossus_melee.json: curves[0].path: no part \"Body/Arn\" under the object "
-       "playing the clip (played by \"BoneColossus\" of content/templates/enemies/bosses/bone_colossus.json) (did you "
-       "mean \"Body/Arm\"?)"},
       {"a slider's operation", "templates/ui/menus/options.json", R"("operation": "SensitivityChanged")",
        R"("operation": "SensitivityChange")",
        "content/templates/ui/menus/options.json: Options/Panel/Sensitivity/Slider.onValueChanged[0].operation: no "
@@ -86,6 +101,18 @@ TEST(RunTimeNames, EachMistypedNameIsRefusedWithWhereItIsAndTheNearestName) {
        R"("component": "GameObject", "operation": "SetActiv")",
        "content/templates/ui/hud.json: HUD/OtherUI/RigButtonBinding.onPressed[1].operation: an object's own operation "
        "is \"SetActive\", not \"SetActiv\" (did you mean \"SetActive\"?)"},
+  });
+}
+
+// A part a clip moves is met only when the clip plays (and then silently); the names of fields are
+// met as they load.
+TEST(RunTimeNames, APartAClipMovesAndTheNamesFieldsHoldAreResolved) {
+  ExpectEachRefused({
+      {"a part a clip moves", "animation/enemies/bone_colossus_melee.json", R"("path": "Body/Arm")",
+       R"("path": "Body/Arn")",
+       "content/animation/enemies/bone_colossus_melee.json: curves[0].path: no part \"Body/Arn\" under the object "
+       "playing the clip (played by \"BoneColossus\" of content/templates/enemies/bosses/bone_colossus.json) (did you "
+       "mean \"Body/Arm\"?)"},
       {"the scene the game starts in", "project.json", R"("firstScene": "SpawnRoom")", R"("firstScene": "SpawnRom")",
        "content/project.json: firstScene: the first scene \"SpawnRom\" is not listed in \"scenes\" (did you mean "
        "\"SpawnRoom\"?)"},
@@ -97,22 +124,8 @@ TEST(RunTimeNames, EachMistypedNameIsRefusedWithWhereItIsAndTheNearestName) {
        R"("template": "fx/bone_shrad")",
        "content/templates/enemies/husk.json: Husk/EnemyDamageHandler.goreBit: template \"fx/bone_shrad\" not found (looked "
        "for content/templates/fx/bone_shrad.json) (did you mean \"fx/bone_shard\"?)"},
-  };
-  const fs::path base = FreshTempDir("uc_run_time_names_");
-  ASSERT_FALSE(base.empty());
-  for (const Typo& typo : typos) {
-    SCOPED_TRACE(typo.what);
-    const fs::path content = base / "content";
-    fs::remove_all(content);
-    fs::copy(UC_CONTENT_DIR, content, fs::copy_options::recursive);
-    ASSERT_TRUE(ReplaceOnce(content / typo.file, typo.from, typo.to)) << typo.file << " holds no " << typo.from;
 
-    ProcessResult check = RunProcess(kValidator, {"--content", content.string()});
-    EXPECT_EQ(check.exitCode, 1) << check.output;
-    EXPECT_NE(check.out.find(typo.said), std::string::npos) << check.output;
-    EXPECT_NE(check.out.find("content has 1 error"), std::string::npos) << check.output;
-  }
-  fs::remove_all(base);
+  });
 }
 
 // The game runs the validator's check before it starts: the same typo keeps it from starting, named
