@@ -4,10 +4,12 @@
 #include <ostream>
 #include <system_error>
 
+#include "app/content_check.h"
 #include "app/content_location.h"
 #include "engine/content/content_library.h"
 #include "engine/core/type_registry.h"
 #include "engine/core/world.h"
+#include "engine/register_engine_types.h"
 #include "engine/settings/data_directory.h"
 #include "engine/settings/settings_store.h"
 #include "game/register_game_types.h"
@@ -31,11 +33,20 @@ std::optional<StartedGame> StartGame(const Options& options, std::ostream& err) 
     return std::nullopt;
   }
   game.content = engine::ContentLibrary::Open(contentDir, errors);
+  // The whole content is checked as the headless game and the validator check it.
+  std::vector<engine::ContentError> warnings;
+  if (game.content && errors.empty()) {
+    ContentCheck check = CheckContent(*game.content);
+    errors = std::move(check.errors);
+    warnings = std::move(check.warnings);
+  }
   if (!game.content || !errors.empty()) {
     for (const engine::ContentError& e : errors) err << e.ToString() << "\n";
-    err << "undercroft: the content in " << contentDir << " has errors; run undercroft-validate for the full list\n";
+    err << "undercroft: the content in " << contentDir << " has " << errors.size()
+        << (errors.size() == 1 ? " error" : " errors") << "; the game does not start on broken content\n";
     return std::nullopt;
   }
+  PrintGameWarnings(warnings, err);
 
   std::string notice;
   auto dataDir = engine::ResolveDataDirectory(options.dataDir);

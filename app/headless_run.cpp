@@ -8,14 +8,15 @@
 #include <ostream>
 
 #include "app/autopilot.h"
+#include "app/content_check.h"
 #include "app/content_location.h"
-#include "app/floor_scene_check.h"
 #include "app/input_script.h"
 #include "app/state_dump.h"
 #include "engine/content/content_library.h"
 #include "engine/core/state_hash.h"
 #include "engine/core/type_registry.h"
 #include "engine/core/world.h"
+#include "engine/register_engine_types.h"
 #include "engine/settings/data_directory.h"
 #include "engine/settings/settings_store.h"
 #include "game/flow/game_manager.h"
@@ -106,7 +107,12 @@ int RunHeadless(const Options& options, std::ostream& out, std::ostream& err) {
   // The whole content is checked before the game starts, as undercroft-validate checks it, so a
   // broken scene or template is found now and not when a run first reaches it. What it loads
   // stays loaded for the game.
-  if (content && errors.empty()) errors = content->ValidateAll();
+  std::vector<engine::ContentError> warnings;
+  if (content && errors.empty()) {
+    ContentCheck check = CheckContent(*content);
+    errors = std::move(check.errors);
+    warnings = std::move(check.warnings);
+  }
   if (!content || !errors.empty()) {
     PrintErrors(errors, err);
     err << "undercroft: the content in " << contentDir << " has " << errors.size()
@@ -123,11 +129,7 @@ int RunHeadless(const Options& options, std::ostream& out, std::ostream& err) {
   }
   if (!SceneBuilds(*content, scene, err)) return 2;
   // Floors that break the builder's rules still build and play; say what they leave out.
-  if (std::vector<engine::ContentError> floors = CheckFloorScenes(*content); !floors.empty()) {
-    for (const engine::ContentError& e : floors) err << "undercroft: warning: " << e.ToString() << "\n";
-    err << "undercroft: the floors have " << floors.size()
-        << " problem(s); they are built anyway, leaving out what they cannot use\n";
-  }
+  PrintGameWarnings(warnings, err);
 
   // The benchmark keeps a store of its own, so timing the game never touches the player's progress.
   std::unique_ptr<engine::SettingsStore> settings;

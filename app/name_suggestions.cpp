@@ -1,7 +1,8 @@
 #include "app/name_suggestions.h"
 
 #include <map>
-#include <regex>
+#include <optional>
+#include <string_view>
 
 #include "engine/content/suggestion.h"
 
@@ -24,26 +25,49 @@ std::vector<std::string> NamesIn(const std::filesystem::path& folder) {
   return names;
 }
 
+struct NotFound {
+  std::string name;    // "props/brazer"
+  std::string folder;  // the folder under the content folder it was looked for in: "templates"
+};
+
+// Reads 'template "props/brazer" not found (looked for content/templates/props/brazer.json)' by
+// plain comparisons, in one pass over the message whatever its length (names may be long, and
+// hostile).
+std::optional<NotFound> ParseNotFound(std::string_view message) {
+  std::string_view rest = message;
+  if (rest.starts_with("template \"")) {
+    rest.remove_prefix(10);
+  } else if (rest.starts_with("asset \"")) {
+    rest.remove_prefix(7);
+  } else {
+    return std::nullopt;
+  }
+  constexpr std::string_view kMiddle = "\" not found (looked for ";
+  const size_t middle = rest.find(kMiddle);
+  if (middle == std::string_view::npos || !rest.ends_with(")")) return std::nullopt;
+  const std::string_view name = rest.substr(0, middle);
+  const std::string_view looked = rest.substr(middle + kMiddle.size(), rest.size() - middle - kMiddle.size() - 1);
+  // "content/templates/props/brazer.json": the content folder's display name, the folder, the name.
+  constexpr std::string_view kExtension = ".json";
+  if (name.find('"') != std::string_view::npos || !looked.ends_with(kExtension)) return std::nullopt;
+  const std::string_view path = looked.substr(0, looked.size() - kExtension.size());
+  if (!path.ends_with(name) || path.size() <= name.size() || path[path.size() - name.size() - 1] != '/') return std::nullopt;
+  const std::string_view shown = path.substr(0, path.size() - name.size() - 1);
+  const size_t slash = shown.find('/');
+  if (slash == std::string_view::npos) return std::nullopt;
+  return NotFound{std::string(name), std::string(shown.substr(slash + 1))};
+}
+
 }  // namespace
 
 void SuggestNearestNames(std::vector<engine::ContentError>& errors, const std::filesystem::path& root) {
-  static const std::regex kNotFound(R"re(^(template|asset) "([^"]*)" not found \(looked for ([^)]*)\)$)re");
   std::map<std::string, std::vector<std::string>> namesByFolder;
   for (engine::ContentError& e : errors) {
-    std::smatch match;
-    if (!std::regex_match(e.message, match, kNotFound)) continue;
-    const std::string name = match[2];
-    const std::string looked = match[3];  // "content/templates/props/brazer.json"
-    const std::string ending = "/" + name + ".json";
-    if (!looked.ends_with(ending)) continue;
-    // The folder under the content folder: what lies between its display name and the name.
-    const std::string shown = looked.substr(0, looked.size() - ending.size());
-    const size_t slash = shown.find('/');
-    if (slash == std::string::npos) continue;
-    const std::string folder = shown.substr(slash + 1);
-    auto it = namesByFolder.find(folder);
-    if (it == namesByFolder.end()) it = namesByFolder.emplace(folder, NamesIn(root / folder)).first;
-    e.message += engine::DidYouMean(name, it->second);
+    std::optional<NotFound> missing = ParseNotFound(e.message);
+    if (!missing) continue;
+    auto it = namesByFolder.find(missing->folder);
+    if (it == namesByFolder.end()) it = namesByFolder.emplace(missing->folder, NamesIn(root / missing->folder)).first;
+    e.message += engine::DidYouMean(missing->name, it->second);
   }
 }
 

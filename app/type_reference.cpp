@@ -11,6 +11,7 @@
 #include "engine/core/asset.h"
 #include "engine/core/type_registry.h"
 #include "engine/reflect/field_list.h"
+#include "engine/register_engine_types.h"
 #include "framework/register_framework_types.h"
 #include "game/register_game_types.h"
 #include "rig/register_rig_types.h"

@@ -9,15 +9,15 @@
 #include <string>
 #include <vector>
 
+#include "app/content_check.h"
 #include "app/content_location.h"
 #include "app/content_schema.h"
 #include "app/flag_parser.h"
-#include "app/floor_scene_check.h"
-#include "app/name_suggestions.h"
 #include "app/type_reference.h"
 #include "engine/content/content_library.h"
 #include "engine/content/suggestion.h"
 #include "engine/core/type_registry.h"
+#include "engine/register_engine_types.h"
 #include "game/register_game_types.h"
 
 namespace {
@@ -42,7 +42,7 @@ constexpr const char* kUsage =
     "$UNDERCROFT_DATA_DIR, $XDG_DATA_HOME/undercroft, ~/.local/share/undercroft.\n"
     "\n"
     "exit status:\n"
-    "  0   the content has no problem (or the asked listing was written)\n"
+    "  0   the content has no error (warnings: floors the game plays anyway), or the listing was written\n"
     "  1   the content has problems\n"
     "  2   the content folder, a type or a file named on the command line could not be used\n"
     "  64  bad command line\n";
@@ -77,25 +77,26 @@ int Validate(const std::string& contentDir) {
   if (!std::filesystem::is_directory(contentDir, ec)) return Fail("no content folder at " + contentDir);
   std::vector<engine::ContentError> errors;
   std::unique_ptr<engine::ContentLibrary> library = engine::ContentLibrary::Open(contentDir, errors);
-  engine::ContentLibrary::Counts counts;
+  app::ContentCheck check;
   if (library) {
-    std::vector<engine::ContentError> more = library->ValidateAll();
-    errors.insert(errors.end(), more.begin(), more.end());
-    counts = library->counts();
-    std::vector<engine::ContentError> floors = app::CheckFloorScenes(*library);
-    errors.insert(errors.end(), floors.begin(), floors.end());
-    app::SuggestNearestNames(errors, library->root());
+    check = app::CheckContent(*library);
+    errors.insert(errors.end(), check.errors.begin(), check.errors.end());
   }
   for (const engine::ContentError& e : errors) std::cout << e.ToString() << "\n";
+  // Floors the builder plays anyway, as the game does: said, and no reason to fail.
+  for (const engine::ContentError& w : check.warnings) std::cout << app::WarningLine(w) << "\n";
 
+  const engine::ContentLibrary::Counts& counts = check.checked;
   const std::string checked = Plural(counts.scenes, "scene", "scenes") + ", " +
                               Plural(counts.templates, "template", "templates") + ", " +
                               Plural(counts.assets, "asset", "assets");
+  const std::string warned = check.warnings.empty() ? "" : " (" + Plural(check.warnings.size(), "warning", "warnings") + ")";
   if (errors.empty()) {
-    std::cout << "content OK: " << checked << "\n";
+    std::cout << "content OK: " << checked << warned << "\n";
     return 0;
   }
-  std::cout << "content has " << Plural(errors.size(), "error", "errors") << " (checked " << checked << " in "
+  const std::string alsoWarned = check.warnings.empty() ? "" : " and " + Plural(check.warnings.size(), "warning", "warnings");
+  std::cout << "content has " << Plural(errors.size(), "error", "errors") << alsoWarned << " (checked " << checked << " in "
             << contentDir << ")\n";
   return 1;
 }

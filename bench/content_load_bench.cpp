@@ -16,6 +16,7 @@
 #include "engine/content/suggestion.h"
 #include "engine/core/type_registry.h"
 #include "engine/core/world.h"
+#include "engine/register_engine_types.h"
 #include "game/register_game_types.h"
 
 namespace {

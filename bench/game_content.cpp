@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/core/type_registry.h"
+#include "engine/register_engine_types.h"
 #include "game/register_game_types.h"
 
 namespace bench {

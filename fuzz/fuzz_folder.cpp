@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/core/type_registry.h"
+#include "engine/register_engine_types.h"
 #include "game/register_game_types.h"
 
 namespace fuzz {
@@ -49,6 +50,14 @@ void WriteInput(const fs::path& file, const uint8_t* data, size_t size) {
 
 void CopyGameContent(const fs::path& folder) {
   fs::copy(UC_CONTENT_DIR, folder, fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+}
+
+void CopyGameContent(const fs::path& folder, std::initializer_list<const char*> parts) {
+  for (const char* part : parts) {
+    const fs::path to = folder / part;
+    fs::create_directories(to.parent_path());
+    fs::copy(fs::path(UC_CONTENT_DIR) / part, to, fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+  }
 }
 
 void RegisterTypes() {

@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <initializer_list>
 #include <string_view>
 
 namespace fuzz {
@@ -19,6 +20,9 @@ void WriteInput(const std::filesystem::path& file, const uint8_t* data, size_t s
 
 // A copy of the game's own content in `folder`, so fuzzed files can name its templates and assets.
 void CopyGameContent(const std::filesystem::path& folder);
+// A copy of only these files and folders of it ("project.json", "templates/fx"), for a target that
+// checks the whole folder on every run and would spend its time on the rest.
+void CopyGameContent(const std::filesystem::path& folder, std::initializer_list<const char*> parts);
 
 // The engine's and the game's component and asset types, registered once.
 void RegisterTypes();

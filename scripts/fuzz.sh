@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds the fuzz targets with clang and libFuzzer (build/fuzz) and runs each of them on the input
-# the game reads from outside: a scene, a template, an asset and the stored settings.
+# the game reads from outside: a scene, a template, an asset, a template checked as the validator
+# checks a whole content folder, and the stored settings.
 #
 #   scripts/fuzz.sh                  a fixed number of runs per target, from the seeds (what CI runs)
 #   scripts/fuzz.sh --seconds 600    ten minutes per target, growing build/fuzz/corpus/<target>
@@ -19,11 +20,11 @@ while [ $# -gt 0 ]; do
   case "$1" in
     --seconds) seconds="$2"; shift 2 ;;
     --runs) runs="$2"; shift 2 ;;
-    scene|template|asset|settings) targets+=("$1"); shift ;;
-    *) echo "usage: scripts/fuzz.sh [--runs N | --seconds N] [scene] [template] [asset] [settings]" >&2; exit 64 ;;
+    scene|template|asset|validate|settings) targets+=("$1"); shift ;;
+    *) echo "usage: scripts/fuzz.sh [--runs N | --seconds N] [scene] [template] [asset] [validate] [settings]" >&2; exit 64 ;;
   esac
 done
-[ ${#targets[@]} -gt 0 ] || targets=(scene template asset settings)
+[ ${#targets[@]} -gt 0 ] || targets=(scene template asset validate settings)
 
 ./scripts/setup.sh --tests
 jobs=$(nproc 2>/dev/null || echo 2)
@@ -43,7 +44,7 @@ dict=build/fuzz/content.dict
 seeds_for() {
   case "$1" in
     scene) echo content/scenes ;;
-    template) echo content/templates ;;
+    template|validate) echo content/templates ;;
     asset) find content -mindepth 1 -maxdepth 1 -type d ! -name scenes ! -name templates | sort | tr '\n' ' ' ;;
     settings) echo fuzz/corpus/settings ;;
   esac

@@ -453,7 +453,7 @@ std::vector<std::string> ContentLibrary::ListJsonFiles(const std::string& folder
   return names;
 }
 
-std::vector<ContentError> ContentLibrary::ValidateAll() {
+std::vector<ContentError> ContentLibrary::ValidateAll(const SceneVisitor& sceneBuilt) {
   std::vector<ContentError> errors;
   // Each scene file is built into a world of its own, thrown away afterwards.
   auto buildInScratch = [&](const std::string& file) {
@@ -462,6 +462,7 @@ std::vector<ContentError> ContentLibrary::ValidateAll() {
     options.seed = 1;
     World scratch(std::move(options));
     BuildSceneFile(file, scratch, errors);
+    if (sceneBuilt) sceneBuilt(folder_.DisplayPath(file), scratch);
   };
   std::set<std::string> sceneFiles;
   for (const auto& [name, file] : scenes_) {
@@ -498,6 +499,14 @@ std::vector<ContentError> ContentLibrary::ValidateAll() {
     }
   }
   return errors;
+}
+
+void ContentLibrary::ForEachTemplate(const std::function<void(const std::string& file, GameObject& root)>& visit) const {
+  for (const auto& [name, entry] : templates_) {
+    if (entry.state == TemplateEntry::State::Ready && entry.root) {
+      visit(folder_.DisplayPath("templates/" + name + ".json"), *entry.root);
+    }
+  }
 }
 
 ContentLibrary::Counts ContentLibrary::counts() const {

@@ -18,6 +18,7 @@
 // while loading goes on, so one pass lists them all.
 
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <set>
@@ -77,8 +78,16 @@ public:
 
   // Builds every scene file (those project.json lists, and any other file in scenes/) into a
   // scratch world, loads every template under templates/ and every .json file of every other
-  // folder as an asset, and returns every problem found.
-  std::vector<ContentError> ValidateAll();
+  // folder as an asset, and returns every problem found. `sceneBuilt`, when given, sees each
+  // scene's scratch world (with the scene's file) before it is thrown away.
+  using SceneVisitor = std::function<void(const std::string& file, World& world)>;
+  std::vector<ContentError> ValidateAll(const SceneVisitor& sceneBuilt = {});
+
+  // Calls `visit` with the file and the root of every template loaded so far, in name order.
+  void ForEachTemplate(const std::function<void(const std::string& file, GameObject& root)>& visit) const;
+  // A file under the content folder as problems name it: "animation/imp.json" gives
+  // "content/animation/imp.json".
+  std::string DisplayPath(std::string_view relative) const { return folder_.DisplayPath(relative); }
 
   struct Counts {
     size_t scenes = 0;     // scene files built

@@ -132,6 +132,12 @@ const OperationDesc* FindOperation(Component& component, std::string_view operat
   return it == table.end() ? nullptr : it->second;
 }
 
+std::vector<std::string> OperationNames(Component& component) {
+  std::vector<std::string> names;
+  for (const auto& [name, op] : TableOf(component)) names.push_back(name);
+  return names;
+}
+
 int CallOperation(GameObject& target, std::string_view componentType, std::string_view operation,
                   const BoundArgument& argument, std::string_view where) {
   return CallEach(target, componentType, operation, where,

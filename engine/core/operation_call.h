@@ -7,6 +7,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/core/game_object.h"
 #include "engine/reflect/field_visitor.h"
@@ -31,6 +32,8 @@ struct BoundArgument {
 // The operation of that name declared by the component's type, or null. Tables are built once per
 // type.
 const OperationDesc* FindOperation(Component& component, std::string_view operation);
+// The names of every operation the component's type declares, in name order.
+std::vector<std::string> OperationNames(Component& component);
 
 // Calls `operation` on every behaviour of `target` that declares it (or, with a component type
 // name, on the components of that type), each with the argument as its operation takes it. Problems

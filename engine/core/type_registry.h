@@ -40,7 +40,3 @@ private:
 };
 
 }  // namespace engine
-
-// Callers that register the engine's types include this header for it; the registration itself
-// lives one level up, beside the subsystems it names, so this header reaches nothing above core.
-#include "engine/register_engine_types.h"

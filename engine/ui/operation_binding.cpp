@@ -12,11 +12,9 @@ void OperationBinding::Fields(FieldVisitor& v) {
 }
 
 namespace {
-// Scene wiring also shows and hides panels straight from a button: component "GameObject",
-// operation "SetActive" with a bool argument.
-bool IsObjectActivation(const OperationBinding& b) { return b.component == "GameObject"; }
+bool IsObjectActivation(const OperationBinding& b) { return b.component == OperationBinding::kObjectComponent; }
 int CallObjectOperation(GameObject& target, std::string_view operation, bool active, std::string_view where) {
-  if (operation != "SetActive") {
+  if (operation != OperationBinding::kObjectOperation) {
     std::fprintf(stderr, "%.*s: a GameObject has no operation %.*s (only SetActive)\n", static_cast<int>(where.size()),
                  where.data(), static_cast<int>(operation.size()), operation.data());
     return 0;

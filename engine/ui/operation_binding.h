@@ -23,6 +23,10 @@ namespace engine {
 
 struct OperationBinding {
   static constexpr const char* kTypeName = "OperationBinding";
+  // Scene wiring also shows and hides objects straight from a button: component "GameObject",
+  // operation "SetActive" with a bool argument. That is the one operation of an object itself.
+  static constexpr const char* kObjectComponent = "GameObject";
+  static constexpr const char* kObjectOperation = "SetActive";
 
   Ref<GameObject> target;
   std::string component;  // a component type name; empty: every behaviour of the target

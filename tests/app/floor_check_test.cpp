@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -43,9 +41,10 @@ json& Child(json& scene, const std::string& root, const std::string& name) {
   return none;
 }
 
-// A copy of the shipped content broken in one way: the validator names the problem with file and
-// object path before the game runs, and the game builds the floor anyway and plays it.
-TEST(FloorCheck, BrokenFloorsAreNamedBeforeTheGameRunsAndStillPlay) {
+// A copy of the shipped content broken in one way: the validator and the game say the same
+// warning, with file and object path, and the game builds the floor anyway and plays it; a broken
+// asset is an error for both.
+TEST(FloorCheck, BrokenFloorsAreTheSameWarningsForTheValidatorAndTheGameAndStillPlay) {
   struct Case {
     const char* what;
     const char* scene;  // the floor scene the game is started in
@@ -111,19 +110,26 @@ TEST(FloorCheck, BrokenFloorsAreNamedBeforeTheGameRunsAndStillPlay) {
        "content/data/enemies/zz_none.json: enemySet: the set names no enemy", false},
   };
   const fs::path base = testing_support::FreshTempDir("uc_floor_check_");
+  ASSERT_FALSE(base.empty());
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    fs::remove_all(base);
-    fs::create_directories(base);
+    fs::remove_all(base / "content");
+    fs::remove_all(base / "data");
     fs::copy(UC_CONTENT_DIR, base / "content", fs::copy_options::recursive);
     c.breakIt(base / "content");
 
     ProcessResult check = RunProcess(kValidator, {"--content", (base / "content").string()});
-    EXPECT_EQ(check.exitCode, 1) << check.output;
-    EXPECT_NE(check.output.find(c.expected), std::string::npos) << check.output;
-    EXPECT_NE(check.output.find("content has 1 error"), std::string::npos) << "only the one problem is named: " << check.output;
+    if (!c.plays) {
+      EXPECT_EQ(check.exitCode, 1) << check.output;
+      EXPECT_NE(check.out.find(c.expected), std::string::npos) << check.output;
+      EXPECT_NE(check.out.find("content has 1 error (checked"), std::string::npos) << "only the one problem: " << check.output;
+      continue;
+    }
+    EXPECT_EQ(check.exitCode, 0) << "a floor the game plays is no reason to fail: " << check.output;
+    EXPECT_NE(check.out.find(std::string("warning: ") + c.expected), std::string::npos) << check.output;
+    EXPECT_NE(check.out.find("content OK: "), std::string::npos) << check.output;
+    EXPECT_NE(check.out.find(" (1 warning)"), std::string::npos) << "only the one problem is named: " << check.output;
 
-    if (!c.plays) continue;
     ProcessResult play = RunProcess(kGame, {"--headless", "--content", (base / "content").string(), "--scene", c.scene,
                                             "--frames", "240", "--seed", "5", "--data-dir", (base / "data").string()},
                                     {"DISPLAY=", "WAYLAND_DISPLAY="});

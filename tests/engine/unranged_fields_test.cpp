@@ -6,6 +6,7 @@
 
 #include "engine/core/behaviour.h"
 #include "engine/reflect/enum_desc.h"
+#include "engine/register_engine_types.h"
 
 namespace engine {
 namespace {

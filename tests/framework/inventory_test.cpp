@@ -2,6 +2,7 @@
 
 #include "engine/content/content_library.h"
 #include "engine/core/type_registry.h"
+#include "engine/register_engine_types.h"
 #include "framework/register_framework_types.h"
 #include "player_fixture.h"
 

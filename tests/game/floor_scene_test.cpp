@@ -5,6 +5,7 @@
 
 #include "engine/content/content_library.h"
 #include "engine/core/type_registry.h"
+#include "engine/register_engine_types.h"
 #include "game/floor_fixture.h"
 #include "framework/player/local_player.h"
 #include "game/encounters/enemy_damage_handler.h"

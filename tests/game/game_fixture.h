@@ -14,6 +14,7 @@
 #include "engine/content/content_library.h"
 #include "engine/core/type_registry.h"
 #include "engine/core/world.h"
+#include "engine/register_engine_types.h"
 #include "engine/settings/settings_store.h"
 #include "game/flow/game_manager.h"
 #include "game/register_game_types.h"

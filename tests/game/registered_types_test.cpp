@@ -5,6 +5,7 @@
 #include "engine/core/type_registry.h"
 #include "engine/core/unranged_fields.h"
 #include "engine/reflect/field_list.h"
+#include "engine/register_engine_types.h"
 #include "framework/register_framework_types.h"
 #include "game/register_game_types.h"
 

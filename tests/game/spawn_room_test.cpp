@@ -4,6 +4,7 @@
 #include "engine/content/content_library.h"
 #include "engine/core/type_registry.h"
 #include "engine/core/world.h"
+#include "engine/register_engine_types.h"
 #include "engine/render_data/camera.h"
 #include "engine/render_data/particle_system.h"
 #include "game/flow/game_manager.h"

@@ -7,6 +7,7 @@
 #include "engine/content/content_library.h"
 #include "engine/core/type_registry.h"
 #include "engine/core/world.h"
+#include "engine/register_engine_types.h"
 #include "engine/settings/settings_store.h"
 #include "framework/player/first_person_camera.h"
 #include "game/register_game_types.h"
