@@ -14,7 +14,7 @@ void Mesh::Fields(FieldVisitor& v) {
   v("uvs", uvs, Range(-10000, 10000));
   v("indices", indices, Range(0, 16777215));  // 2^24 vertices: more than a content file can hold
   v("shapes", shapes);
-  v("cellSize", cellSize, Range(0.01, 5));
+  v("cellSize", cellSize, Range(0.005, 5));
 }
 
 void Mesh::OnEnable() {

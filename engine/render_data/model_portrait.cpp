@@ -18,6 +18,7 @@ namespace {
 constexpr int kSupersample = 2;       // samples per side of each pixel, averaged
 constexpr float kTurnDegrees = 25;    // a three-quarter view shows depth a straight one hides
 constexpr float kMargin = 0.06f;      // of the picture, left clear around the model
+constexpr float kShownHeight = 0.6f;  // of the model, from the top: head and shoulders
 
 struct Triangle {
   Vector3 p[3];  // x right and y up on the picture, z towards the viewer
@@ -29,9 +30,9 @@ struct Triangle {
 std::vector<Triangle> CollectTriangles(const GameObject& model) {
   std::vector<Triangle> triangles;
   const Matrix4 toModel = model.transform().worldToLocalMatrix();
-  // Seen from in front: the model faces +z, so the viewer looks along -z and the model's right
-  // is the picture's left.
-  const Matrix4 view = glm::scale(Matrix4(1), Vector3(-1, 1, -1)) *
+  // Seen from in front: the model faces +z, towards the viewer, and its right is the picture's
+  // left.
+  const Matrix4 view = glm::scale(Matrix4(1), Vector3(-1, 1, 1)) *
                        glm::rotate(Matrix4(1), glm::radians(kTurnDegrees), Vector3(0, 1, 0));
   static const Material kPlain;
   auto visit = [&](const GameObject& object, auto& self) -> void {
@@ -91,9 +92,10 @@ void PaintModelPortrait(const GameObject& model, int width, int height, Color ou
       high = glm::max(high, p);
     }
   const int w = width * kSupersample, h = height * kSupersample;
-  const float span = std::max({(high.x - low.x) / static_cast<float>(w), (high.y - low.y) / static_cast<float>(h), 1e-6f});
+  const float shownHeight = (high.y - low.y) * kShownHeight;
+  const float span = std::max({(high.x - low.x) / static_cast<float>(w), shownHeight / static_cast<float>(h), 1e-6f});
   const float scale = (1 - 2 * kMargin) / span;
-  const Vector2 centre((low.x + high.x) * 0.5f, (low.y + high.y) * 0.5f);
+  const Vector2 centre((low.x + high.x) * 0.5f, high.y - shownHeight * 0.5f);
   auto toPixels = [&](Vector3 p) {
     return Vector3((p.x - centre.x) * scale + static_cast<float>(w) * 0.5f, (p.y - centre.y) * scale + static_cast<float>(h) * 0.5f, p.z);
   };

@@ -115,8 +115,9 @@ TEST(ShapeMesh, APortraitShowsTheModelFromTheFrontOutlinedOnClear) {
   World world;
   GameObject* model = world.CreateObject("Boss");
   model->transform().SetPosition({10, 0, 4});  // the portrait is of the model, wherever it stands
-  auto part = [&](Vector3 at, Color colour) {
+  auto part = [&](Vector3 at, Color colour, float size = 1) {
     GameObject* o = world.CreateObject("Part");
+    o->transform().SetLocalScale(Vector3(size));
     o->transform().SetParent(&model->transform(), false);
     o->transform().SetLocalPosition(at);
     o->AddComponent<MeshFilter>()->primitive = "sphere";
@@ -126,6 +127,8 @@ TEST(ShapeMesh, APortraitShowsTheModelFromTheFrontOutlinedOnClear) {
   };
   part({0.6f, 1, 0}, Color(1, 0, 0));  // its right hand, the picture's left
   part({-0.6f, 1, 0}, Color(0, 0, 1));
+  part({0, 1, 0}, Color(1, 1, 1), 1);
+  part({0, 1, 0.45f}, Color(0, 0, 0), 0.4f);  // its face, in front of its body and smaller
   const Color outline(0, 1, 0);
   std::vector<uint8_t> rgba;
   const int size = 64;
@@ -134,13 +137,14 @@ TEST(ShapeMesh, APortraitShowsTheModelFromTheFrontOutlinedOnClear) {
   auto at = [&](int x, int y) { return &rgba[static_cast<size_t>(y * size + x) * 4]; };
   EXPECT_EQ(at(0, 0)[3], 0) << "the corners stay clear";
   EXPECT_EQ(at(size - 1, size - 1)[3], 0);
-  int redLeft = 0, blueRight = 0, wrongSide = 0, outlined = 0;
+  int redLeft = 0, blueRight = 0, wrongSide = 0, outlined = 0, face = 0;
   for (int y = 0; y < size; ++y)
     for (int x = 0; x < size; ++x) {
       const uint8_t* p = at(x, y);
       if (p[3] < 255) continue;
       const bool red = p[0] > 2 * p[2] && p[0] > p[1], blue = p[2] > 2 * p[0] && p[2] > p[1];
       if (p[1] > 200 && p[0] < 50 && p[2] < 50) ++outlined;
+      if (p[0] + p[1] + p[2] < 40) ++face;
       if (red) (x < size / 2 ? redLeft : wrongSide)++;
       if (blue) (x >= size / 2 ? blueRight : wrongSide)++;
     }
@@ -148,6 +152,7 @@ TEST(ShapeMesh, APortraitShowsTheModelFromTheFrontOutlinedOnClear) {
   EXPECT_GT(blueRight, 100);
   EXPECT_EQ(wrongSide, 0);
   EXPECT_GT(outlined, 20) << "an outline around the silhouette";
+  EXPECT_GT(face, 30) << "the face is seen, in front of the body that would hide it from behind";
 }
 
 }  // namespace
