@@ -1,0 +1,141 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "engine/animation/animation_clip.h"
+#include "engine/animation/animator.h"
+#include "engine/animation/animator_controller.h"
+#include "engine/render_data/material.h"
+#include "engine/render_data/mesh_filter.h"
+#include "engine/render_data/mesh_renderer.h"
+#include "engine/render_data/texture.h"
+#include "game_fixture.h"
+
+namespace {
+
+using namespace gametest;
+
+// What every enemy kind as it ships is drawn with.
+struct Look {
+  size_t triangles = 0;
+  size_t shapeParts = 0, otherParts = 0;
+  bool glows = false, rimmed = false;
+  Vector3 low{1e9f}, high{-1e9f};
+};
+
+Look LookOf(const GameObject& enemy) {
+  Look look;
+  std::vector<MeshRenderer*> renderers;
+  enemy.GetComponentsInChildren<MeshRenderer>(renderers);
+  const Matrix4 toEnemy = enemy.transform().worldToLocalMatrix();
+  for (const MeshRenderer* renderer : renderers) {
+    const GameObject& part = renderer->gameObject();
+    const std::shared_ptr<Mesh> mesh = part.GetComponent<MeshFilter>()->sharedMesh();
+    EXPECT_TRUE(mesh && mesh->triangleCount() > 0) << enemy.name() << "/" << part.name() << " draws nothing";
+    if (!mesh) continue;
+    look.triangles += mesh->triangleCount();
+    (mesh->shapes.empty() ? look.otherParts : look.shapeParts)++;
+    const Material* material = renderer->material.get();
+    if (material) {
+      look.glows = look.glows || material->emission.r + material->emission.g + material->emission.b > 1;
+      look.rimmed = look.rimmed || material->rim.r + material->rim.g + material->rim.b > 0.5f;
+    }
+    const Matrix4 m = toEnemy * part.transform().localToWorldMatrix();
+    for (const Vector3& v : mesh->vertices) {
+      const Vector3 p(m * Vector4(v, 1));
+      look.low = glm::min(look.low, p);
+      look.high = glm::max(look.high, p);
+    }
+  }
+  return look;
+}
+
+struct Kind {
+  const char* name;
+  bool boss;
+};
+
+const Kind kKinds[] = {
+    {"enemies/brute", false},           {"enemies/cultist", false},       {"enemies/eye", false},
+    {"enemies/ghoul", false},           {"enemies/hound", false},         {"enemies/husk", false},
+    {"enemies/imp", false},             {"enemies/skeleton_archer", false}, {"enemies/totem", false},
+    {"enemies/bosses/cyclops", true},   {"enemies/bosses/broodmother", true},
+    {"enemies/bosses/bone_colossus", true}, {"enemies/bosses/archfiend", true},
+};
+
+GameObject* Template(const char* name) {
+  std::vector<ContentError> errors;
+  GameObject* found = Content().GetTemplate(name, errors);
+  EXPECT_TRUE(errors.empty()) << errors.front().ToString();
+  return found;
+}
+
+TEST(EnemyLooks, EveryKindIsASmoothBodyWithinItsTriangleBudgetThatGlowsAndStandsOut) {
+  float largestEnemy = 0, smallestBoss = 1e9f;
+  for (const Kind& kind : kKinds) {
+    GameObject* enemy = Template(kind.name);
+    ASSERT_NE(enemy, nullptr) << kind.name;
+    const Look look = LookOf(*enemy);
+    // Software rendering pays for every vertex of every enemy in a room.
+    EXPECT_LE(look.triangles, kind.boss ? 6000u : 2500u) << kind.name;
+    EXPECT_GE(look.shapeParts, 3u) << kind.name << " is built of smooth shapes";
+    EXPECT_LE(look.otherParts, 1u) << kind.name << " keeps at most one plain primitive (a post, a pole)";
+    EXPECT_TRUE(look.glows) << kind.name << " has glowing eyes";
+    EXPECT_TRUE(look.rimmed) << kind.name << " has a rim that outlines it against the walls";
+    EXPECT_GT(look.low.y, -0.1f) << kind.name << " stands on the ground, not in it";
+    const Vector3 extent = look.high - look.low;
+    const float room = extent.x * extent.y * extent.z;
+    if (kind.boss) {
+      smallestBoss = std::min(smallestBoss, room);
+    } else {
+      largestEnemy = std::max(largestEnemy, room);
+    }
+  }
+  EXPECT_GT(smallestBoss, largestEnemy * 2) << "every boss takes twice the room of any other enemy";
+}
+
+TEST(EnemyLooks, EveryPartTheAnimationsMoveIsStillThere) {
+  for (const Kind& kind : kKinds) {
+    GameObject* enemy = Template(kind.name);
+    ASSERT_NE(enemy, nullptr) << kind.name;
+    const auto* animator = enemy->GetComponent<Animator>();
+    ASSERT_TRUE(animator && animator->controller.get()) << kind.name;
+    size_t curves = 0;
+    for (const AnimatorState& state : animator->controller.get()->states) {
+      if (!state.clip) continue;
+      for (const AnimationCurve& curve : state.clip->curves) {
+        ++curves;
+        EXPECT_NE(enemy->transform().Find(curve.path), nullptr)
+            << kind.name << ": clip " << state.clip->assetName() << " moves \"" << curve.path << "\", which is gone";
+      }
+    }
+    EXPECT_GT(curves, 0u) << kind.name;
+  }
+}
+
+TEST(EnemyLooks, EachBossPictureIsItsOwnModelOnAClearGround) {
+  std::vector<std::vector<uint8_t>> pictures;
+  for (const Kind& kind : kKinds) {
+    if (!kind.boss) continue;
+    const std::string name = std::string("bosses/") + (kind.name + std::string("enemies/bosses/").size());
+    std::vector<ContentError> errors;
+    auto picture = Content().GetAsset<Texture>(name, errors);
+    ASSERT_TRUE(picture) << name;
+    EXPECT_EQ(picture->recipe, TextureRecipe::Portrait) << name;
+    EXPECT_EQ(picture->model.get(), Template(kind.name)) << name << " shows its own boss";
+    const std::vector<uint8_t>& pixels = picture->pixels();
+    size_t opaque = 0;
+    for (size_t i = 3; i < pixels.size(); i += 4) opaque += pixels[i] > 128;
+    const size_t count = pixels.size() / 4;
+    EXPECT_GT(opaque, count / 6) << name << " fills its picture";
+    EXPECT_LT(opaque, count * 9 / 10) << name << " leaves its ground clear";
+    EXPECT_EQ(pixels[3], 0) << name << ": a clear corner";
+    pictures.push_back(pixels);
+  }
+  for (size_t a = 0; a < pictures.size(); ++a)
+    for (size_t b = a + 1; b < pictures.size(); ++b) EXPECT_NE(pictures[a], pictures[b]) << "bosses " << a << " and " << b;
+}
+
+}  // namespace
