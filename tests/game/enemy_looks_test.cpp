@@ -11,6 +11,7 @@
 #include "engine/render_data/mesh_filter.h"
 #include "engine/render_data/mesh_renderer.h"
 #include "engine/render_data/texture.h"
+#include "game/effects/wind_up_glow.h"
 #include "game_fixture.h"
 
 namespace {
@@ -136,6 +137,51 @@ TEST(EnemyLooks, EachBossPictureIsItsOwnModelOnAClearGround) {
   }
   for (size_t a = 0; a < pictures.size(); ++a)
     for (size_t b = a + 1; b < pictures.size(); ++b) EXPECT_NE(pictures[a], pictures[b]) << "bosses " << a << " and " << b;
+}
+
+float Glow(const Material* m) { return m ? m->emission.r + m->emission.g + m->emission.b : 0; }
+
+TEST(EnemyLooks, EyesFlareThroughEveryAttackAndGoOutAtDeath) {
+  GameWorld game;
+  game.scenes().code["Bare"] = [](World&) {};
+  game.Load("Bare");
+  for (const Kind& kind : kKinds) {
+    GameObject* enemy = game.Place(kind.name);
+    ASSERT_NE(enemy, nullptr) << kind.name;
+    auto* glow = enemy->GetComponent<game::WindUpGlow>();
+    ASSERT_TRUE(glow && glow->eyes) << kind.name << " has eyes that flare";
+    // Its own mind would pick its moves; here the test picks them.
+    std::vector<Behaviour*> behaviours;
+    enemy->GetComponents<Behaviour>(behaviours);
+    for (Behaviour* b : behaviours) {
+      if (b != glow) b->SetEnabled(false);
+    }
+    auto* animator = enemy->GetComponent<Animator>();
+    game.Frames(1);
+    const Material* rest = glow->eyes->material.get();
+    ASSERT_NE(rest, nullptr) << kind.name;
+    struct Step {
+      const char* state;
+      const char* eyes;
+    };
+    for (const Step& step : {Step{"Run", "rest"}, Step{"Melee", "flare"}, Step{"Idle", "rest"}, Step{"RangeAttack", "flare"},
+                             Step{"Hit", "rest"}, Step{"Leap", "flare"}, Step{"Die", "dead"}}) {
+      animator->Play(step.state);
+      game.Frames(1);
+      const Material* shown = glow->eyes->material.get();
+      const std::string eyes = step.eyes;
+      const std::string what = std::string(kind.name) + " in " + step.state;
+      if (eyes == "rest") {
+        EXPECT_EQ(shown, rest) << what;
+      } else if (eyes == "flare") {
+        EXPECT_GT(Glow(shown), Glow(rest) * 1.5f) << what << ": the eyes flare";
+      } else {
+        EXPECT_LT(Glow(shown), Glow(rest) * 0.2f) << what << ": the eyes go out";
+      }
+    }
+    game.world.Destroy(*enemy);
+    game.Frames(1);
+  }
 }
 
 }  // namespace
