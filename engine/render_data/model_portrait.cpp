@@ -18,7 +18,7 @@ namespace {
 constexpr int kSupersample = 2;       // samples per side of each pixel, averaged
 constexpr float kTurnDegrees = 25;    // a three-quarter view shows depth a straight one hides
 constexpr float kMargin = 0.06f;      // of the picture, left clear around the model
-constexpr float kShownHeight = 0.6f;  // of the model, from the top: head and shoulders
+constexpr float kShownHeight = 0.45f;  // of the model, from the top: head and shoulders
 
 struct Triangle {
   Vector3 p[3];  // x right and y up on the picture, z towards the viewer
@@ -92,10 +92,18 @@ void PaintModelPortrait(const GameObject& model, int width, int height, Color ou
       high = glm::max(high, p);
     }
   const int w = width * kSupersample, h = height * kSupersample;
-  const float shownHeight = (high.y - low.y) * kShownHeight;
-  const float span = std::max({(high.x - low.x) / static_cast<float>(w), shownHeight / static_cast<float>(h), 1e-6f});
+  // The width that counts is the shown part's: a boss's outflung arms may leave the picture.
+  const float shownHeight = (high.y - low.y) * kShownHeight, shownFrom = high.y - shownHeight;
+  float left = std::numeric_limits<float>::max(), right = std::numeric_limits<float>::lowest();
+  for (const Triangle& t : triangles)
+    for (const Vector3& p : t.p) {
+      if (p.y < shownFrom) continue;
+      left = std::min(left, p.x);
+      right = std::max(right, p.x);
+    }
+  const float span = std::max({(right - left) / static_cast<float>(w), shownHeight / static_cast<float>(h), 1e-6f});
   const float scale = (1 - 2 * kMargin) / span;
-  const Vector2 centre((low.x + high.x) * 0.5f, high.y - shownHeight * 0.5f);
+  const Vector2 centre((left + right) * 0.5f, shownFrom + shownHeight * 0.5f);
   auto toPixels = [&](Vector3 p) {
     return Vector3((p.x - centre.x) * scale + static_cast<float>(w) * 0.5f, (p.y - centre.y) * scale + static_cast<float>(h) * 0.5f, p.z);
   };

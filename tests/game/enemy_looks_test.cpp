@@ -132,7 +132,9 @@ TEST(EnemyLooks, EachBossPictureIsItsOwnModelOnAClearGround) {
     const size_t count = pixels.size() / 4;
     EXPECT_GT(opaque, count / 6) << name << " fills its picture";
     EXPECT_LT(opaque, count * 9 / 10) << name << " leaves its ground clear";
-    EXPECT_EQ(pixels[3], 0) << name << ": a clear corner";
+    const size_t topLeft = static_cast<size_t>(picture->height - 1) * static_cast<size_t>(picture->width);
+    EXPECT_EQ(pixels[topLeft * 4 + 3], 0) << name << ": clear beside the head";
+    EXPECT_EQ(pixels[(topLeft + static_cast<size_t>(picture->width) - 1) * 4 + 3], 0) << name << ": clear beside the head";
     pictures.push_back(pixels);
   }
   for (size_t a = 0; a < pictures.size(); ++a)
