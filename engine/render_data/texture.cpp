@@ -48,6 +48,11 @@ void Texture::OnEnable() {
   if (recipe == TextureRecipe::Portrait && !model.get()) {
     ReportProblem("model", "a portrait needs the template it shows");
   }
+  if (recipe == TextureRecipe::Portrait && (width > kMaxPortraitSize || height > kMaxPortraitSize)) {
+    ReportProblem(width > kMaxPortraitSize ? "width" : "height",
+                  "a portrait is at most " + std::to_string(kMaxPortraitSize) + " pixels a side, is " +
+                      std::to_string(width) + " x " + std::to_string(height));
+  }
   if (shapes.size() > kMaxShapes) {
     ReportProblem("shapes", "at most " + std::to_string(kMaxShapes) + ", has " + std::to_string(shapes.size()));
   }
@@ -55,6 +60,7 @@ void Texture::OnEnable() {
 }
 
 bool Texture::Valid() const {
+  if (recipe == TextureRecipe::Portrait && (width > kMaxPortraitSize || height > kMaxPortraitSize)) return false;
   return width >= 1 && width <= kMaxSize && height >= 1 && height <= kMaxSize && shapes.size() <= kMaxShapes &&
          ((recipe != TextureRecipe::Checker && recipe != TextureRecipe::Noise) || (cells >= 1 && cells <= kMaxSize));
 }

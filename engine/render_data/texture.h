@@ -40,6 +40,8 @@ class Texture final : public Asset {
 public:
   static constexpr int kMaxSize = 2048;
   static constexpr size_t kMaxShapes = 64;
+  // A portrait is drawn at four samples a pixel: this bounds the memory that takes.
+  static constexpr int kMaxPortraitSize = 512;
 
   void Fields(FieldVisitor& v) override;
   void OnEnable() override;

@@ -10,6 +10,7 @@
 #include "engine/render_data/mesh_renderer.h"
 #include "engine/render_data/model_portrait.h"
 #include "engine/render_data/shape_mesh.h"
+#include "engine/render_data/texture.h"
 
 namespace engine::testing {
 namespace {
@@ -153,6 +154,29 @@ TEST(ShapeMesh, APortraitShowsTheModelFromTheFrontOutlinedOnClear) {
   EXPECT_EQ(wrongSide, 0);
   EXPECT_GT(outlined, 20) << "an outline around the silhouette";
   EXPECT_GT(face, 30) << "the face is seen, in front of the body that would hide it from behind";
+}
+
+TEST(ShapeMesh, APortraitWithoutItsModelOrTooLargeIsNamedAndDrawsOnePlainPixel) {
+  World world;
+  GameObject* model = world.CreateObject("Boss");
+  model->AddComponent<MeshFilter>()->primitive = "sphere";
+  model->AddComponent<MeshRenderer>();
+  struct Case {
+    const char* what;
+    bool withModel;
+    int size;
+    const char* field;
+  };
+  for (const Case& c : {Case{"no model", false, 64, "model"}, Case{"too large to draw", true, 1024, "width"}}) {
+    Texture picture;
+    picture.recipe = TextureRecipe::Portrait;
+    picture.width = picture.height = c.size;
+    if (c.withModel) picture.model = Ref<GameObject>(model);
+    picture.OnEnable();
+    ASSERT_FALSE(picture.problems().empty()) << c.what;
+    EXPECT_NE(picture.problems().front().find(c.field), std::string::npos) << c.what << ": " << picture.problems().front();
+    if (c.withModel) EXPECT_EQ(picture.pixels().size(), 4u) << c.what << ": one pixel, not a gigabyte";
+  }
 }
 
 }  // namespace
