@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -183,6 +184,23 @@ TEST(EnemyLooks, EyesFlareThroughEveryAttackAndGoOutAtDeath) {
     }
     game.world.Destroy(*enemy);
     game.Frames(1);
+  }
+}
+
+TEST(EnemyLooks, NoBodyHasAHoleToSeeInto) {
+  // Faces turned away are not drawn, so an edge used by one triangle only would show a hole.
+  for (const Kind& kind : kKinds) {
+    std::vector<MeshRenderer*> renderers;
+    Template(kind.name)->GetComponentsInChildren<MeshRenderer>(renderers);
+    for (const MeshRenderer* renderer : renderers) {
+      const auto mesh = renderer->gameObject().GetComponent<MeshFilter>()->sharedMesh();
+      if (!mesh || mesh->shapes.empty()) continue;
+      std::map<std::pair<int, int>, int> uses;
+      for (size_t t = 0; t < mesh->indices.size(); t += 3)
+        for (size_t k = 0; k < 3; ++k) ++uses[std::minmax(mesh->indices[t + k], mesh->indices[t + (k + 1) % 3])];
+      const auto open = std::count_if(uses.begin(), uses.end(), [](const auto& edge) { return edge.second == 1; });
+      EXPECT_EQ(open, 0) << kind.name << "/" << renderer->gameObject().name();
+    }
   }
 }
 
