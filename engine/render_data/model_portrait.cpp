@@ -103,9 +103,10 @@ void PaintModelPortrait(const GameObject& model, int width, int height, Color ou
     }
   const float span = std::max({(right - left) / static_cast<float>(w), shownHeight / static_cast<float>(h), 1e-6f});
   const float scale = (1 - 2 * kMargin) / span;
-  const Vector2 centre((left + right) * 0.5f, shownFrom + shownHeight * 0.5f);
+  // Centred across; the top of the head just under the picture's top edge, whatever the width.
+  const float middle = (left + right) * 0.5f, top = static_cast<float>(h) * (1 - kMargin);
   auto toPixels = [&](Vector3 p) {
-    return Vector3((p.x - centre.x) * scale + static_cast<float>(w) * 0.5f, (p.y - centre.y) * scale + static_cast<float>(h) * 0.5f, p.z);
+    return Vector3((p.x - middle) * scale + static_cast<float>(w) * 0.5f, (p.y - high.y) * scale + top, p.z);
   };
 
   std::vector<float> depth(static_cast<size_t>(w) * static_cast<size_t>(h), std::numeric_limits<float>::lowest());

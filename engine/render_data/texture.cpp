@@ -96,6 +96,7 @@ void Texture::Generate() const {
       float t = 0;
       switch (kind) {
         case TextureRecipe::Solid:
+        case TextureRecipe::Portrait:  // painted from its model above
           t = 0;
           break;
         case TextureRecipe::Gradient: {

@@ -175,7 +175,9 @@ TEST(ShapeMesh, APortraitWithoutItsModelOrTooLargeIsNamedAndDrawsOnePlainPixel) 
     picture.OnEnable();
     ASSERT_FALSE(picture.problems().empty()) << c.what;
     EXPECT_NE(picture.problems().front().find(c.field), std::string::npos) << c.what << ": " << picture.problems().front();
-    if (c.withModel) EXPECT_EQ(picture.pixels().size(), 4u) << c.what << ": one pixel, not a gigabyte";
+    if (c.withModel) {
+      EXPECT_EQ(picture.pixels().size(), 4u) << c.what << ": one pixel, not a gigabyte";
+    }
   }
 }
 
