@@ -25,6 +25,8 @@ namespace {
 
 // Into the shape's own frame, where it is axis-aligned about the origin.
 Vector3 ToShapeFrame(const MeshShape& s, Vector3 p) {
+  // Most shapes are not turned; they spare the turn, which is most of a sample's cost.
+  if (s.rotation == Vector3(0)) return p - s.position;
   return glm::inverse(math::Euler(s.rotation)) * (p - s.position);
 }
 
