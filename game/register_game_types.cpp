@@ -38,6 +38,7 @@
 #include "game/effects/random_scale.h"
 #include "game/effects/rotate.h"
 #include "game/effects/timed_pooler.h"
+#include "game/effects/wind_up_glow.h"
 #include "game/dungeon/dungeon_map.h"
 #include "game/dungeon/sliding_door.h"
 #include "game/encounters/area.h"
@@ -227,6 +228,7 @@ void RegisterGameTypes(engine::TypeRegistry& registry) {
   registry.AddComponent<PlaySounds>();
   registry.AddComponent<RandomScale>();
   registry.AddComponent<Rotate>();
+  registry.AddComponent<WindUpGlow>();
   registry.AddComponent<TimedPooler>();
 }
 

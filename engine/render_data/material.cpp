@@ -6,6 +6,7 @@ void Material::Fields(FieldVisitor& v) {
   Asset::Fields(v);
   v("color", color);
   v("emission", emission);
+  v("rim", rim);
   v("texture", texture);
 }
 

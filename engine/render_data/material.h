@@ -16,6 +16,9 @@ public:
 
   Color color = Color::White();
   Color emission = Color::Black();
+  // Light added where the surface turns away from the viewer: an outline that keeps a creature
+  // apart from walls of its own colour.
+  Color rim = Color::Black();
   AssetRef<Texture> texture;
 
   void SetColor(Color c) { color = c; }

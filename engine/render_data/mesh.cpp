@@ -13,10 +13,21 @@ void Mesh::Fields(FieldVisitor& v) {
   v("normals", normals, Range(-1, 1));
   v("uvs", uvs, Range(-10000, 10000));
   v("indices", indices, Range(0, 16777215));  // 2^24 vertices: more than a content file can hold
+  v("shapes", shapes);
+  v("cellSize", cellSize, Range(0.005, 5));
 }
 
 void Mesh::OnEnable() {
   ClearProblems();
+  if (!shapes.empty()) {
+    if (!builtFromShapes_ && !(vertices.empty() && indices.empty())) {
+      ReportProblem("shapes", "a mesh is either vertices or shapes, not both");
+      return;
+    }
+    builtFromShapes_ = true;
+    for (std::string& problem : BuildShapeMesh(shapes, cellSize, *this)) ReportProblem("", std::move(problem));
+    return;
+  }
   for (std::string& problem : Check()) ReportProblem("", std::move(problem));
 }
 

@@ -7,11 +7,14 @@
 
 #include "engine/core/asset.h"
 #include "engine/math/math.h"
+#include "engine/render_data/shape_mesh.h"
 
 namespace engine {
 
 // Triangles: three indices each into the vertex arrays. Normals and uvs are either empty or one per
 // vertex. Seen from outside, a front face's corners run clockwise (the frame is left-handed).
+// Content writes a mesh either as those arrays or as `shapes` blended into one smooth body, built
+// once when the mesh loads (shape_mesh.h).
 class Mesh final : public Asset {
   UC_ASSET(Mesh, Asset, "meshes")
 
@@ -23,6 +26,8 @@ public:
   std::vector<Vector3> normals;
   std::vector<Vector2> uvs;
   std::vector<int> indices;
+  std::vector<MeshShape> shapes;
+  float cellSize = 0.1f;  // metres between the samples the shapes' surface is found from
 
   size_t vertexCount() const { return vertices.size(); }
   size_t triangleCount() const { return indices.size() / 3; }
@@ -43,6 +48,8 @@ public:
   // Flat on the ground (facing up), `size` across x and z.
   static std::shared_ptr<Mesh> Plane(Vector2 size = {10, 10});
 
+private:
+  bool builtFromShapes_ = false;
 };
 
 // The names content uses for the primitives: "box" (also "cube"), "sphere", "capsule", "cylinder",

@@ -4,7 +4,9 @@
 #include <climits>
 #include <cmath>
 
+#include "engine/core/game_object.h"
 #include "engine/math/math.h"
+#include "engine/render_data/model_portrait.h"
 #include "engine/random/random.h"
 
 namespace engine {
@@ -28,6 +30,7 @@ void Texture::Fields(FieldVisitor& v) {
   v("vertical", vertical);
   v("seed", seed, Range(INT_MIN, INT_MAX));
   v("shapes", shapes);
+  v("model", model);
 }
 
 void Texture::OnEnable() {
@@ -42,6 +45,14 @@ void Texture::OnEnable() {
   if ((recipe == TextureRecipe::Checker || recipe == TextureRecipe::Noise) && (cells < 1 || cells > kMaxSize)) {
     ReportProblem("cells", range + ", is " + std::to_string(cells));
   }
+  if (recipe == TextureRecipe::Portrait && !model.get()) {
+    ReportProblem("model", "a portrait needs the template it shows");
+  }
+  if (recipe == TextureRecipe::Portrait && (width > kMaxPortraitSize || height > kMaxPortraitSize)) {
+    ReportProblem(width > kMaxPortraitSize ? "width" : "height",
+                  "a portrait is at most " + std::to_string(kMaxPortraitSize) + " pixels a side, is " +
+                      std::to_string(width) + " x " + std::to_string(height));
+  }
   if (shapes.size() > kMaxShapes) {
     ReportProblem("shapes", "at most " + std::to_string(kMaxShapes) + ", has " + std::to_string(shapes.size()));
   }
@@ -49,6 +60,7 @@ void Texture::OnEnable() {
 }
 
 bool Texture::Valid() const {
+  if (recipe == TextureRecipe::Portrait && (width > kMaxPortraitSize || height > kMaxPortraitSize)) return false;
   return width >= 1 && width <= kMaxSize && height >= 1 && height <= kMaxSize && shapes.size() <= kMaxShapes &&
          ((recipe != TextureRecipe::Checker && recipe != TextureRecipe::Noise) || (cells >= 1 && cells <= kMaxSize));
 }
@@ -64,6 +76,11 @@ void Texture::Generate() const {
   const int w = valid ? width : 1, h = valid ? height : 1;
   const TextureRecipe kind = valid ? recipe : TextureRecipe::Solid;
   pixels_.assign(static_cast<size_t>(w) * static_cast<size_t>(h) * 4, 0);
+  if (kind == TextureRecipe::Portrait) {
+    if (const GameObject* shown = model.get()) PaintModelPortrait(*shown, w, h, colorA, pixels_);
+    PaintShapes(w, h);
+    return;
+  }
 
   // Value noise: a random lattice of (cells + 1)^2 values, smoothly interpolated.
   std::vector<float> lattice;
@@ -79,6 +96,7 @@ void Texture::Generate() const {
       float t = 0;
       switch (kind) {
         case TextureRecipe::Solid:
+        case TextureRecipe::Portrait:  // painted from its model above
           t = 0;
           break;
         case TextureRecipe::Gradient: {

@@ -5,13 +5,14 @@
 #include <vector>
 
 #include "engine/core/asset.h"
+#include "engine/core/ref.h"
 #include "engine/math/color.h"
 #include "engine/math/math.h"
 #include "engine/reflect/enum_desc.h"
 
 namespace engine {
 
-UC_ENUM(TextureRecipe, Solid, Gradient, Checker, Noise)
+UC_ENUM(TextureRecipe, Solid, Gradient, Checker, Noise, Portrait)
 UC_ENUM(ShapeKind, Rect, Ellipse)
 
 // A flat shape painted over a picture's recipe: a rectangle or an ellipse filling the box from `min`
@@ -30,14 +31,17 @@ struct TextureShape {
 
 // A picture generated from a small recipe, so no image files are needed: a solid colour, a
 // gradient from colorA to colorB (left to right, or bottom to top when vertical), a checkerboard of
-// `cells` squares across, or smooth value noise with `cells` features across, seeded; then the
-// `shapes`, in order.
+// `cells` squares across, smooth value noise with `cells` features across, seeded, or a portrait of
+// the template `model` drawn from its own meshes, outlined in colorA over a clear background
+// (model_portrait.h); then the `shapes`, in order.
 class Texture final : public Asset {
   UC_ASSET(Texture, Asset, "pictures")
 
 public:
   static constexpr int kMaxSize = 2048;
   static constexpr size_t kMaxShapes = 64;
+  // A portrait is drawn at four samples a pixel: this bounds the memory that takes.
+  static constexpr int kMaxPortraitSize = 512;
 
   void Fields(FieldVisitor& v) override;
   void OnEnable() override;
@@ -51,6 +55,7 @@ public:
   bool vertical = false;
   int seed = 1;
   std::vector<TextureShape> shapes;
+  Ref<GameObject> model;
 
   // RGBA, 8 bits a channel, rows bottom to top; generated on first use and after Regenerate().
   const std::vector<uint8_t>& pixels() const;

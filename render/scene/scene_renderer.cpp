@@ -61,6 +61,7 @@ in vec2 vUv;
 uniform sampler2D uTexture;
 uniform vec4 uColor;
 uniform vec3 uEmission;
+uniform vec3 uRim;
 uniform vec3 uAmbient;
 uniform int uLightCount;
 uniform vec4 uLightPosition[kMaxLights];
@@ -89,8 +90,9 @@ void main() {
     // Half-wrapped diffuse: faces turned a little away still catch some light, as in a smoky hall.
     light += uLightColor[i].rgb * (clamp(dot(n, toLight) * 0.8 + 0.2, 0.0, 1.0) * reach);
   }
-  vec3 colour = albedo.rgb * light + uEmission;
   vec3 e = uEye - vWorld;
+  float edge = 1.0 - clamp(dot(n, e * inversesqrt(max(dot(e, e), 1e-8))), 0.0, 1.0);
+  vec3 colour = albedo.rgb * light + uEmission + uRim * (edge * edge * edge);
   fragColor = vec4(mix(uFog.rgb, colour, exp2(-uFog.a * dot(e, e))), albedo.a);
 }
 )";
@@ -111,6 +113,7 @@ std::unique_ptr<SceneRenderer> SceneRenderer::Create(GpuTextureCache& textures, 
   if (!renderer->depth_.Build("depth", kLitVertex, kDepthFragment, error)) return nullptr;
   renderer->colorUniform_ = renderer->lit_.Uniform("uColor");
   renderer->emissionUniform_ = renderer->lit_.Uniform("uEmission");
+  renderer->rimUniform_ = renderer->lit_.Uniform("uRim");
   renderer->particles_ = ParticleRenderer::Create(error);
   if (!renderer->particles_) return nullptr;
   glGenBuffers(1, &renderer->instanceBuffer_);
@@ -296,9 +299,10 @@ void SceneRenderer::DrawBatches(size_t begin, size_t end, Pass pass) {
     }
     if (!depthOnly && item.material != boundMaterial) {
       boundMaterial = item.material;
-      const engine::Color c = item.material->color, e = item.material->emission;
+      const engine::Color c = item.material->color, e = item.material->emission, r = item.material->rim;
       glUniform4f(colorUniform_, c.r, c.g, c.b, c.a);
       glUniform3f(emissionUniform_, e.r, e.g, e.b);
+      glUniform3f(rimUniform_, r.r, r.g, r.b);
       glBindTexture(GL_TEXTURE_2D, item.texture);
     }
     glBindVertexArray(item.mesh->vao);

@@ -78,7 +78,7 @@ private:
 
   ShaderProgram lit_;
   ShaderProgram depth_;
-  int colorUniform_ = -1, emissionUniform_ = -1;  // set once per material change
+  int colorUniform_ = -1, emissionUniform_ = -1, rimUniform_ = -1;  // set once per material change
   GpuMeshCache meshes_;
   GpuTextureCache& textures_;
   std::unique_ptr<ParticleRenderer> particles_;

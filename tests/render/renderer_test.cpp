@@ -105,6 +105,29 @@ TEST_F(SceneTest, ARedCubeAheadIsRedAtTheCentreOverAFloorUnderTheSky) {
       << "the floor seen from above faces the camera (front faces run clockwise) and gets sun and ambient";
 }
 
+TEST_F(SceneTest, ARimLightsTheEdgeOfASurfaceTurningAwayAndLeavesItsMiddleAlone) {
+  camera->backgroundColor = Color::Black();
+  GameObject* ball = Solid("Ball", "sphere", {0, 1.6f, 3}, {0.2f, 0.2f, 0.2f, 1}, {1.5f, 1.5f, 1.5f});
+  ball->GetComponent<MeshRenderer>()->material->rim = {0, 0, 1, 1};
+  const Picture picture = Draw();
+  ASSERT_GT(picture.width, 0);
+  const auto middle = picture.At(picture.width / 2, picture.height / 2);
+  EXPECT_NEAR(middle.b, middle.r, 6) << "facing the viewer, the surface keeps its own colour";
+  // Across the ball from its middle to its outline, the blue rises.
+  int lastBlue = -1, edgeX = -1;
+  for (int x = picture.width / 2; x < picture.width; ++x) {
+    if (picture.At(x, picture.height / 2).r == 0 && picture.At(x, picture.height / 2).b == 0) break;
+    edgeX = x;
+  }
+  ASSERT_GT(edgeX, picture.width / 2 + 10) << "the ball is in view";
+  for (int x : {picture.width / 2, (picture.width / 2 + edgeX) / 2, edgeX - 2}) {
+    const auto p = picture.At(x, picture.height / 2);
+    EXPECT_GE(p.b - p.r, lastBlue) << "at x " << x;
+    lastBlue = p.b - p.r;
+  }
+  EXPECT_GT(lastBlue, 30) << "the outline glows in the rim's colour";
+}
+
 TEST_F(SceneTest, TheWeaponInHandIsDrawnOverAWallItReachesInto) {
   Solid("Wall", "box", {0, 1.6f, 0.5f}, Color::Red(), {4, 4, 0.2f});
   GameObject* weapon = world.CreateObject("Pistol", &camera->transform());
