@@ -169,6 +169,8 @@ TEST(EnemyLooks, EyesFlareThroughEveryAttackAndGoOutAtDeath) {
     };
     for (const Step& step : {Step{"Run", "rest"}, Step{"Melee", "flare"}, Step{"Idle", "rest"}, Step{"RangeAttack", "flare"},
                              Step{"Hit", "rest"}, Step{"Leap", "flare"}, Step{"Die", "dead"}}) {
+      // A kind whose mind never strikes in a way has no state for it (the husk only shoots).
+      if (animator->controller->FindState(step.state) < 0) continue;
       animator->Play(step.state);
       game.Frames(1);
       const Material* shown = glow->eyes->material.get();
