@@ -11,7 +11,7 @@
 
 namespace engine {
 
-UC_ENUM(TextureRecipe, Solid, Gradient, Checker, Noise)
+UC_ENUM(TextureRecipe, Solid, Gradient, Checker, Noise, Blocks, Planks, Plates, Veins)
 UC_ENUM(ShapeKind, Rect, Ellipse)
 
 // A flat shape painted over a picture's recipe: a rectangle or an ellipse filling the box from `min`
@@ -30,8 +30,11 @@ struct TextureShape {
 
 // A picture generated from a small recipe, so no image files are needed: a solid colour, a
 // gradient from colorA to colorB (left to right, or bottom to top when vertical), a checkerboard of
-// `cells` squares across, or smooth value noise with `cells` features across, seeded; then the
-// `shapes`, in order.
+// `cells` squares across, or smooth value noise with `cells` features across, seeded; or a surface
+// of `cells` across and `rows` up that repeats seamlessly: courses of stone blocks in colorA with
+// colorB mortar `seam` wide, boards with their grain, riveted metal plates, or colorB veins
+// branching through a colorA crust (`seam` is then how wide the veins run); `grain` is how
+// strongly the material's fine grain shows. Then the `shapes`, in order.
 class Texture final : public Asset {
   UC_ASSET(Texture, Asset, "pictures")
 
@@ -48,6 +51,9 @@ public:
   Color colorA = Color::White();
   Color colorB = Color::Black();
   int cells = 8;
+  int rows = 4;
+  float seam = 0.06f;
+  float grain = 0.35f;
   bool vertical = false;
   int seed = 1;
   std::vector<TextureShape> shapes;
@@ -61,7 +67,10 @@ public:
 
 private:
   bool Valid() const;
+  bool IsSurface() const;  // one of the seamless surfaces, laid out in cells and rows
+  bool UsesCells() const;
   void Generate() const;
+  float SurfaceAt(int x, int y, int w, int h) const;
   void PaintShapes(int w, int h) const;
 
   mutable std::vector<uint8_t> pixels_;

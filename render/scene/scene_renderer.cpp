@@ -61,6 +61,9 @@ in vec2 vUv;
 uniform sampler2D uTexture;
 uniform vec4 uColor;
 uniform vec3 uEmission;
+uniform float uGlowFromTexture;  // 1: only the bright parts of the picture glow
+uniform vec4 uFlow;  // xy: how far the picture has drifted; zw: the second copy's drift
+uniform bool uFlowing;
 uniform vec3 uAmbient;
 uniform int uLightCount;
 uniform vec4 uLightPosition[kMaxLights];
@@ -70,7 +73,11 @@ uniform vec3 uEye;
 uniform vec4 uFog;  // rgb, and a = density squared in base-2 terms: exp2(-a * distance^2)
 out vec4 fragColor;
 void main() {
-  vec4 albedo = uColor * texture(uTexture, vUv);
+  vec4 picture = texture(uTexture, vUv + uFlow.xy);
+  // A flowing surface lays a turned, larger copy drifting the other way over the first: the
+  // brighter of the two shows, so the pattern never simply slides.
+  if (uFlowing) picture = max(picture, texture(uTexture, vec2(vUv.y, -vUv.x) * 0.77 + uFlow.zw));
+  vec4 albedo = uColor * picture;
   vec3 n = normalize(gl_FrontFacing ? vNormal : -vNormal);
   vec3 light = uAmbient;
   for (int i = 0; i < kMaxLights; ++i) {
@@ -89,7 +96,7 @@ void main() {
     // Half-wrapped diffuse: faces turned a little away still catch some light, as in a smoky hall.
     light += uLightColor[i].rgb * (clamp(dot(n, toLight) * 0.8 + 0.2, 0.0, 1.0) * reach);
   }
-  vec3 colour = albedo.rgb * light + uEmission;
+  vec3 colour = albedo.rgb * light + uEmission * mix(vec3(1.0), picture.rgb, uGlowFromTexture);
   vec3 e = uEye - vWorld;
   fragColor = vec4(mix(uFog.rgb, colour, exp2(-uFog.a * dot(e, e))), albedo.a);
 }
@@ -111,6 +118,9 @@ std::unique_ptr<SceneRenderer> SceneRenderer::Create(GpuTextureCache& textures, 
   if (!renderer->depth_.Build("depth", kLitVertex, kDepthFragment, error)) return nullptr;
   renderer->colorUniform_ = renderer->lit_.Uniform("uColor");
   renderer->emissionUniform_ = renderer->lit_.Uniform("uEmission");
+  renderer->glowFromTextureUniform_ = renderer->lit_.Uniform("uGlowFromTexture");
+  renderer->flowUniform_ = renderer->lit_.Uniform("uFlow");
+  renderer->flowingUniform_ = renderer->lit_.Uniform("uFlowing");
   renderer->particles_ = ParticleRenderer::Create(error);
   if (!renderer->particles_) return nullptr;
   glGenBuffers(1, &renderer->instanceBuffer_);
@@ -200,7 +210,8 @@ void SceneRenderer::Draw(engine::World& world, int width, int height) {
   glClearColor(sky.r, sky.g, sky.b, 1);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
-  lighting_.Select(view.eye, world.time().time());
+  time_ = world.time().time();
+  lighting_.Select(view.eye, time_);
 
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
@@ -260,6 +271,20 @@ void SceneRenderer::Draw(engine::World& world, int width, int height) {
   glDisable(GL_BLEND);
 }
 
+void SceneRenderer::SetFlow(const engine::Material& material) {
+  const bool flowing = material.flows();
+  glUniform1i(flowingUniform_, flowing ? 1 : 0);
+  if (!flowing) {
+    glUniform4f(flowUniform_, 0, 0, 0, 0);
+    return;
+  }
+  // Only the fraction of a picture matters on a repeating picture; keeping it small keeps the
+  // lookup exact however long the game has run.
+  const engine::Vector2 first = glm::fract(material.flow * time_);
+  const engine::Vector2 second = glm::fract(material.flow * (-0.61f * time_));
+  glUniform4f(flowUniform_, first.x, first.y, second.x, second.y);
+}
+
 void SceneRenderer::UploadInstances() {
   instanceData_.clear();
   for (const DrawItem& item : items_) {
@@ -297,8 +322,11 @@ void SceneRenderer::DrawBatches(size_t begin, size_t end, Pass pass) {
     if (!depthOnly && item.material != boundMaterial) {
       boundMaterial = item.material;
       const engine::Color c = item.material->color, e = item.material->emission;
+      const float glow = item.material->GlowAt(time_);
       glUniform4f(colorUniform_, c.r, c.g, c.b, c.a);
-      glUniform3f(emissionUniform_, e.r, e.g, e.b);
+      glUniform3f(emissionUniform_, e.r * glow, e.g * glow, e.b * glow);
+      glUniform1f(glowFromTextureUniform_, item.material->textureGlows ? 1.0f : 0.0f);
+      SetFlow(*item.material);
       glBindTexture(GL_TEXTURE_2D, item.texture);
     }
     glBindVertexArray(item.mesh->vao);
