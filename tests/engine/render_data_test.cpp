@@ -135,6 +135,28 @@ TEST(RenderData, ParticlesEmitLiveOutAndReportStopped) {
   EXPECT_EQ(ps->particleCount(), 4 + 19);
 }
 
+TEST(RenderData, ParticlesNeverDrawOnTheSharedRandomSource) {
+  // Two seeded worlds, one with a fountain of particles: the game's own draws stay the same, so
+  // tuning an effect never changes how a seeded run plays; the particles still replay per seed.
+  World plain(Seeded(8)), fountain(Seeded(8)), again(Seeded(8));
+  for (World* world : {&fountain, &again}) {
+    ParticleSystem* ps = MakeSystem(*world);
+    ps->loop = true;
+    ps->emissionRate = 200;
+    ps->Play();
+  }
+  for (int i = 0; i < 30; ++i) {
+    plain.RunFrame(kFrame60);
+    fountain.RunFrame(kFrame60);
+    again.RunFrame(kFrame60);
+  }
+  EXPECT_EQ(plain.random().NextUInt(), fountain.random().NextUInt());
+  auto* a = fountain.Find("Sparks")->GetComponent<ParticleSystem>();
+  auto* b = again.Find("Sparks")->GetComponent<ParticleSystem>();
+  ASSERT_GT(a->particleCount(), 0);
+  EXPECT_EQ(a->particles().back().velocity, b->particles().back().velocity);
+}
+
 TEST(RenderData, ParticleNumbersBeyondReasonStayWithinBudget) {
   World world(Seeded(5));
   // A rate no float-to-int conversion can hold, set by code (content is held to its range).
