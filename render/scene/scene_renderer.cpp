@@ -15,6 +15,7 @@
 #include "engine/render_data/mesh_renderer.h"
 #include "engine/render_data/particle_system.h"
 #include "framework/weapons/weapon.h"
+#include "game/ai/ai_state_machine.h"
 #include "render/scene/active_objects.h"
 #include "render/scene/view.h"
 
@@ -140,8 +141,9 @@ void SceneRenderer::AddRenderer(const engine::GameObject& object, const engine::
   const unsigned texture = textures_.Get(std::static_pointer_cast<engine::Texture>(material->texture.asset()));
   // The weapon in hand is drawn over the world, so it never sinks into a wall the player hugs.
   const bool viewModel = object.GetComponentInParent<fw::Weapon>() != nullptr;
-  items_.push_back(
-      {material, mesh, texture, material->color.a < 0.999f, viewModel, object.transform().localToWorldMatrix()});
+  const auto* enemy = object.GetComponentInParent<game::AIStateMachine>();
+  items_.push_back({material, mesh, texture, material->color.a < 0.999f, viewModel, object.transform().localToWorldMatrix(),
+                    enemy ? &enemy->gameObject() : nullptr});
 }
 
 void SceneRenderer::Gather(engine::World& world) {
@@ -167,15 +169,43 @@ void SceneRenderer::Gather(engine::World& world) {
   });
 }
 
+namespace {
+
+struct Bounds {
+  engine::Vector3 centre;
+  float radius;
+};
+
+Bounds WorldBounds(const engine::Matrix4& model, const GpuMesh& mesh) {
+  const engine::Vector3 centre(model * engine::Vector4(mesh.boundsCentre, 1));
+  const float scale = std::max({glm::length(engine::Vector3(model[0])), glm::length(engine::Vector3(model[1])),
+                                glm::length(engine::Vector3(model[2]))});
+  return {centre, mesh.boundsRadius * scale};
+}
+
+}  // namespace
+
 void SceneRenderer::KeepWhatTheViewSees(const View& view) {
+  // A creature that runs through the player (a charge does) or one the player ends up in would
+  // show the view the inside of its body: while the eye is within any part of it, none of it is
+  // drawn.
+  std::vector<const engine::GameObject*> around;
+  for (const DrawItem& item : items_) {
+    if (!item.creature) continue;
+    const Bounds b = WorldBounds(item.model, *item.mesh);
+    if (engine::math::Distance(b.centre, view.eye) >= b.radius) continue;  // nowhere near: no inverse needed
+    // Within the part's own box, measured in its own space, so a long limb is judged by its shape.
+    const engine::Vector3 eye(glm::inverse(item.model) * engine::Vector4(view.eye, 1));
+    const bool inside = glm::all(glm::greaterThan(eye, item.mesh->boundsMin)) && glm::all(glm::lessThan(eye, item.mesh->boundsMax));
+    if (inside) around.push_back(item.creature);
+  }
   // A floor holds every room at once and only the nearest few are in view; the vertices of the
   // rest would cost a software renderer as much as the pixels of the ones seen.
-  std::erase_if(items_, [&view](const DrawItem& item) {
+  std::erase_if(items_, [&view, &around](const DrawItem& item) {
     if (item.viewModel) return false;
-    const engine::Vector3 centre(item.model * engine::Vector4(item.mesh->boundsCentre, 1));
-    const float scale = std::max({glm::length(engine::Vector3(item.model[0])), glm::length(engine::Vector3(item.model[1])),
-                                  glm::length(engine::Vector3(item.model[2]))});
-    return !view.MaySee(centre, item.mesh->boundsRadius * scale);
+    if (item.creature && std::find(around.begin(), around.end(), item.creature) != around.end()) return true;
+    const Bounds b = WorldBounds(item.model, *item.mesh);
+    return !view.MaySee(b.centre, b.radius);
   });
 }
 

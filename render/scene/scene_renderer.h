@@ -61,6 +61,7 @@ private:
     bool transparent;
     bool viewModel;  // part of the weapon in hand
     engine::Matrix4 model;
+    const engine::GameObject* creature;  // the enemy whose body this is part of, if any
   };
   explicit SceneRenderer(GpuTextureCache& textures) : textures_(textures) {}
   void Gather(engine::World& world);
