@@ -16,6 +16,7 @@ World::World(WorldOptions options)
       scenes_(options.scenes),
       settings_(options.settings ? std::move(options.settings) : SettingsStore::OpenInMemory()),
       random_(options.seed ? *options.seed : Random::ClockSeed()),
+      effectsRandom_(random_.seed() ^ 0x9E3779B97F4A7C15ull),
       routines_(time_) {
   time_.SetFixedStepNs(project_.fixedStepNs);
   time_.SetMaximumDeltaNs(project_.maximumDeltaNs);

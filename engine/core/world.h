@@ -145,6 +145,9 @@ public:
   Time& time() { return time_; }
   const Time& time() const { return time_; }
   Random& random() { return random_; }
+  // Draws for looks only (particles' directions and lifetimes), apart from the shared source, so
+  // a change to an effect never changes how a seeded run plays.
+  Random& effectsRandom() { return effectsRandom_; }
   SettingsStore& settings() { return *settings_; }
   const ProjectSettings& project() const { return project_; }
   RoutineRunner& routines() { return routines_; }
@@ -225,6 +228,7 @@ private:
   std::unique_ptr<SettingsStore> settings_;
   Time time_;
   Random random_;
+  Random effectsRandom_;
   RoutineRunner routines_;
   std::vector<std::unique_ptr<WorldSystem>> systems_;
   mutable std::vector<void*> foundSystems_;  // by SystemSlot: the system system<T>() found, as a T*

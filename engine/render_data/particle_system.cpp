@@ -41,7 +41,7 @@ void ParticleSystem::OnDisable() {
   particles_.clear();
 }
 
-Random& ParticleSystem::random() const { return world()->random(); }
+Random& ParticleSystem::random() const { return world()->effectsRandom(); }
 
 void ParticleSystem::Play() {
   emitting_ = true;

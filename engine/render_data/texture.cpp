@@ -8,6 +8,7 @@
 #include "engine/math/math.h"
 #include "engine/render_data/model_portrait.h"
 #include "engine/random/random.h"
+#include "engine/render_data/texture_patterns.h"
 
 namespace engine {
 
@@ -27,6 +28,9 @@ void Texture::Fields(FieldVisitor& v) {
   v("colorA", colorA);
   v("colorB", colorB);
   v("cells", cells, Range(1, kMaxSize));
+  v("rows", rows, Range(1, kMaxSize));
+  v("seam", seam, Range(0, 0.5));
+  v("grain", grain, Range(0, 1));
   v("vertical", vertical);
   v("seed", seed, Range(INT_MIN, INT_MAX));
   v("shapes", shapes);
@@ -42,7 +46,7 @@ void Texture::OnEnable() {
   if (height < 1 || height > kMaxSize) {
     ReportProblem("height", range + ", is " + std::to_string(height));
   }
-  if ((recipe == TextureRecipe::Checker || recipe == TextureRecipe::Noise) && (cells < 1 || cells > kMaxSize)) {
+  if (UsesCells() && (cells < 1 || cells > kMaxSize)) {
     ReportProblem("cells", range + ", is " + std::to_string(cells));
   }
   if (recipe == TextureRecipe::Portrait && !model.get()) {
@@ -53,6 +57,15 @@ void Texture::OnEnable() {
                   "a portrait is at most " + std::to_string(kMaxPortraitSize) + " pixels a side, is " +
                       std::to_string(width) + " x " + std::to_string(height));
   }
+  if (IsSurface() && (rows < 1 || rows > kMaxSize)) {
+    ReportProblem("rows", range + ", is " + std::to_string(rows));
+  }
+  if (IsSurface() && !(seam >= 0 && seam <= 0.5f)) {
+    ReportProblem("seam", "must be 0 to 0.5, is " + std::to_string(seam));
+  }
+  if (IsSurface() && !(grain >= 0 && grain <= 1)) {
+    ReportProblem("grain", "must be 0 to 1, is " + std::to_string(grain));
+  }
   if (shapes.size() > kMaxShapes) {
     ReportProblem("shapes", "at most " + std::to_string(kMaxShapes) + ", has " + std::to_string(shapes.size()));
   }
@@ -62,7 +75,17 @@ void Texture::OnEnable() {
 bool Texture::Valid() const {
   if (recipe == TextureRecipe::Portrait && (width > kMaxPortraitSize || height > kMaxPortraitSize)) return false;
   return width >= 1 && width <= kMaxSize && height >= 1 && height <= kMaxSize && shapes.size() <= kMaxShapes &&
-         ((recipe != TextureRecipe::Checker && recipe != TextureRecipe::Noise) || (cells >= 1 && cells <= kMaxSize));
+         (!UsesCells() || (cells >= 1 && cells <= kMaxSize)) &&
+         (!IsSurface() || (rows >= 1 && rows <= kMaxSize && seam >= 0 && seam <= 0.5f && grain >= 0 && grain <= 1));
+}
+
+bool Texture::IsSurface() const {
+  return recipe == TextureRecipe::Blocks || recipe == TextureRecipe::Planks || recipe == TextureRecipe::Plates ||
+         recipe == TextureRecipe::Veins;
+}
+
+bool Texture::UsesCells() const {
+  return recipe == TextureRecipe::Checker || recipe == TextureRecipe::Noise || IsSurface();
 }
 
 namespace {
@@ -120,6 +143,12 @@ void Texture::Generate() const {
           t = math::Lerp(bottom, top, sy);
           break;
         }
+        case TextureRecipe::Blocks:
+        case TextureRecipe::Planks:
+        case TextureRecipe::Plates:
+        case TextureRecipe::Veins:
+          t = SurfaceAt(x, y, w, h);
+          break;
       }
       Color c = math::Lerp(colorA, colorB, t);
       uint8_t* p = &pixels_[(static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)) * 4];
@@ -130,6 +159,19 @@ void Texture::Generate() const {
     }
   }
   if (valid) PaintShapes(w, h);
+}
+
+float Texture::SurfaceAt(int x, int y, int w, int h) const {
+  const PatternShape shape{cells, rows, seam, grain, static_cast<uint32_t>(seed)};
+  const float u = (static_cast<float>(x) + 0.5f) / static_cast<float>(w);
+  const float v = (static_cast<float>(y) + 0.5f) / static_cast<float>(h);
+  switch (recipe) {
+    case TextureRecipe::Blocks: return BlocksPattern(shape, u, v);
+    case TextureRecipe::Planks: return PlanksPattern(shape, u, v);
+    case TextureRecipe::Plates: return PlatesPattern(shape, u, v);
+    case TextureRecipe::Veins: return VeinsPattern(shape, u, v);
+    default: return 0;
+  }
 }
 
 void Texture::PaintShapes(int w, int h) const {

@@ -12,7 +12,7 @@
 
 namespace engine {
 
-UC_ENUM(TextureRecipe, Solid, Gradient, Checker, Noise, Portrait)
+UC_ENUM(TextureRecipe, Solid, Gradient, Checker, Noise, Portrait, Blocks, Planks, Plates, Veins)
 UC_ENUM(ShapeKind, Rect, Ellipse)
 
 // A flat shape painted over a picture's recipe: a rectangle or an ellipse filling the box from `min`
@@ -33,7 +33,10 @@ struct TextureShape {
 // gradient from colorA to colorB (left to right, or bottom to top when vertical), a checkerboard of
 // `cells` squares across, smooth value noise with `cells` features across, seeded, or a portrait of
 // the template `model` drawn from its own meshes, outlined in colorA over a clear background
-// (model_portrait.h); then the `shapes`, in order.
+// (model_portrait.h); or a surface of `cells` across and `rows` up that repeats seamlessly: courses
+// of stone blocks in colorA with colorB mortar `seam` wide, boards with their grain, riveted metal
+// plates, or colorB veins branching through a colorA crust (`seam` is then how wide the veins run);
+// `grain` is how strongly the material's fine grain shows. Then the `shapes`, in order.
 class Texture final : public Asset {
   UC_ASSET(Texture, Asset, "pictures")
 
@@ -52,6 +55,9 @@ public:
   Color colorA = Color::White();
   Color colorB = Color::Black();
   int cells = 8;
+  int rows = 4;
+  float seam = 0.06f;
+  float grain = 0.35f;
   bool vertical = false;
   int seed = 1;
   std::vector<TextureShape> shapes;
@@ -66,7 +72,10 @@ public:
 
 private:
   bool Valid() const;
+  bool IsSurface() const;  // one of the seamless surfaces, laid out in cells and rows
+  bool UsesCells() const;
   void Generate() const;
+  float SurfaceAt(int x, int y, int w, int h) const;
   void PaintShapes(int w, int h) const;
 
   mutable std::vector<uint8_t> pixels_;

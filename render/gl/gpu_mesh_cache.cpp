@@ -45,6 +45,8 @@ void GpuMeshCache::Upload(const engine::Mesh& mesh, GpuMesh& gpu) {
   const engine::Vector3 low = mesh.boundsMin(), high = mesh.boundsMax();
   gpu.boundsCentre = (low + high) * 0.5f;
   gpu.boundsRadius = glm::length(high - low) * 0.5f;
+  gpu.boundsMin = low;
+  gpu.boundsMax = high;
   // Interleaved position, normal, uv; a mesh without normals or uvs gets zeros.
   std::vector<float> vertices;
   vertices.reserve(mesh.vertexCount() * 8);

@@ -24,6 +24,7 @@ struct GpuMesh {
   // A sphere around every vertex, in the mesh's own space: what the renderer tests against the view.
   engine::Vector3 boundsCentre{0, 0, 0};
   float boundsRadius = 0;
+  engine::Vector3 boundsMin{0, 0, 0}, boundsMax{0, 0, 0};  // the box around it, in its own space
 };
 
 class GpuMeshCache {

@@ -15,6 +15,7 @@
 #include "engine/render_data/mesh_renderer.h"
 #include "engine/render_data/particle_system.h"
 #include "framework/weapons/weapon.h"
+#include "game/ai/ai_state_machine.h"
 #include "render/scene/active_objects.h"
 #include "render/scene/view.h"
 
@@ -62,6 +63,9 @@ uniform sampler2D uTexture;
 uniform vec4 uColor;
 uniform vec3 uEmission;
 uniform vec3 uRim;
+uniform float uGlowFromTexture;  // 1: only the bright parts of the picture glow
+uniform vec4 uFlow;  // xy: how far the picture has drifted; zw: the second copy's drift
+uniform bool uFlowing;
 uniform vec3 uAmbient;
 uniform int uLightCount;
 uniform vec4 uLightPosition[kMaxLights];
@@ -71,7 +75,11 @@ uniform vec3 uEye;
 uniform vec4 uFog;  // rgb, and a = density squared in base-2 terms: exp2(-a * distance^2)
 out vec4 fragColor;
 void main() {
-  vec4 albedo = uColor * texture(uTexture, vUv);
+  vec4 picture = texture(uTexture, vUv + uFlow.xy);
+  // A flowing surface lays a turned, larger copy drifting the other way over the first: the
+  // brighter of the two shows, so the pattern never simply slides.
+  if (uFlowing) picture = max(picture, texture(uTexture, vec2(vUv.y, -vUv.x) * 0.77 + uFlow.zw));
+  vec4 albedo = uColor * picture;
   vec3 n = normalize(gl_FrontFacing ? vNormal : -vNormal);
   vec3 light = uAmbient;
   for (int i = 0; i < kMaxLights; ++i) {
@@ -92,7 +100,7 @@ void main() {
   }
   vec3 e = uEye - vWorld;
   float edge = 1.0 - clamp(dot(n, e * inversesqrt(max(dot(e, e), 1e-8))), 0.0, 1.0);
-  vec3 colour = albedo.rgb * light + uEmission + uRim * (edge * edge * edge);
+  vec3 colour = albedo.rgb * light + uEmission * mix(vec3(1.0), picture.rgb, uGlowFromTexture) + uRim * (edge * edge * edge);
   fragColor = vec4(mix(uFog.rgb, colour, exp2(-uFog.a * dot(e, e))), albedo.a);
 }
 )";
@@ -114,6 +122,9 @@ std::unique_ptr<SceneRenderer> SceneRenderer::Create(GpuTextureCache& textures, 
   renderer->colorUniform_ = renderer->lit_.Uniform("uColor");
   renderer->emissionUniform_ = renderer->lit_.Uniform("uEmission");
   renderer->rimUniform_ = renderer->lit_.Uniform("uRim");
+  renderer->glowFromTextureUniform_ = renderer->lit_.Uniform("uGlowFromTexture");
+  renderer->flowUniform_ = renderer->lit_.Uniform("uFlow");
+  renderer->flowingUniform_ = renderer->lit_.Uniform("uFlowing");
   renderer->particles_ = ParticleRenderer::Create(error);
   if (!renderer->particles_) return nullptr;
   glGenBuffers(1, &renderer->instanceBuffer_);
@@ -133,8 +144,9 @@ void SceneRenderer::AddRenderer(const engine::GameObject& object, const engine::
   const unsigned texture = textures_.Get(std::static_pointer_cast<engine::Texture>(material->texture.asset()));
   // The weapon in hand is drawn over the world, so it never sinks into a wall the player hugs.
   const bool viewModel = object.GetComponentInParent<fw::Weapon>() != nullptr;
-  items_.push_back(
-      {material, mesh, texture, material->color.a < 0.999f, viewModel, object.transform().localToWorldMatrix()});
+  const auto* enemy = object.GetComponentInParent<game::AIStateMachine>();
+  items_.push_back({material, mesh, texture, material->color.a < 0.999f, viewModel, object.transform().localToWorldMatrix(),
+                    enemy ? &enemy->gameObject() : nullptr});
 }
 
 void SceneRenderer::Gather(engine::World& world) {
@@ -160,15 +172,43 @@ void SceneRenderer::Gather(engine::World& world) {
   });
 }
 
+namespace {
+
+struct Bounds {
+  engine::Vector3 centre;
+  float radius;
+};
+
+Bounds WorldBounds(const engine::Matrix4& model, const GpuMesh& mesh) {
+  const engine::Vector3 centre(model * engine::Vector4(mesh.boundsCentre, 1));
+  const float scale = std::max({glm::length(engine::Vector3(model[0])), glm::length(engine::Vector3(model[1])),
+                                glm::length(engine::Vector3(model[2]))});
+  return {centre, mesh.boundsRadius * scale};
+}
+
+}  // namespace
+
 void SceneRenderer::KeepWhatTheViewSees(const View& view) {
+  // A creature that runs through the player (a charge does) or one the player ends up in would
+  // show the view the inside of its body: while the eye is within any part of it, none of it is
+  // drawn.
+  std::vector<const engine::GameObject*> around;
+  for (const DrawItem& item : items_) {
+    if (!item.creature) continue;
+    const Bounds b = WorldBounds(item.model, *item.mesh);
+    if (engine::math::Distance(b.centre, view.eye) >= b.radius) continue;  // nowhere near: no inverse needed
+    // Within the part's own box, measured in its own space, so a long limb is judged by its shape.
+    const engine::Vector3 eye(glm::inverse(item.model) * engine::Vector4(view.eye, 1));
+    const bool inside = glm::all(glm::greaterThan(eye, item.mesh->boundsMin)) && glm::all(glm::lessThan(eye, item.mesh->boundsMax));
+    if (inside) around.push_back(item.creature);
+  }
   // A floor holds every room at once and only the nearest few are in view; the vertices of the
   // rest would cost a software renderer as much as the pixels of the ones seen.
-  std::erase_if(items_, [&view](const DrawItem& item) {
+  std::erase_if(items_, [&view, &around](const DrawItem& item) {
     if (item.viewModel) return false;
-    const engine::Vector3 centre(item.model * engine::Vector4(item.mesh->boundsCentre, 1));
-    const float scale = std::max({glm::length(engine::Vector3(item.model[0])), glm::length(engine::Vector3(item.model[1])),
-                                  glm::length(engine::Vector3(item.model[2]))});
-    return !view.MaySee(centre, item.mesh->boundsRadius * scale);
+    if (item.creature && std::find(around.begin(), around.end(), item.creature) != around.end()) return true;
+    const Bounds b = WorldBounds(item.model, *item.mesh);
+    return !view.MaySee(b.centre, b.radius);
   });
 }
 
@@ -203,7 +243,8 @@ void SceneRenderer::Draw(engine::World& world, int width, int height) {
   glClearColor(sky.r, sky.g, sky.b, 1);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
-  lighting_.Select(view.eye, world.time().time());
+  time_ = world.time().time();
+  lighting_.Select(view.eye, time_);
 
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
@@ -263,6 +304,20 @@ void SceneRenderer::Draw(engine::World& world, int width, int height) {
   glDisable(GL_BLEND);
 }
 
+void SceneRenderer::SetFlow(const engine::Material& material) {
+  const bool flowing = material.flows();
+  glUniform1i(flowingUniform_, flowing ? 1 : 0);
+  if (!flowing) {
+    glUniform4f(flowUniform_, 0, 0, 0, 0);
+    return;
+  }
+  // Only the fraction of a picture matters on a repeating picture; keeping it small keeps the
+  // lookup exact however long the game has run.
+  const engine::Vector2 first = glm::fract(material.flow * time_);
+  const engine::Vector2 second = glm::fract(material.flow * (-0.61f * time_));
+  glUniform4f(flowUniform_, first.x, first.y, second.x, second.y);
+}
+
 void SceneRenderer::UploadInstances() {
   instanceData_.clear();
   for (const DrawItem& item : items_) {
@@ -300,9 +355,12 @@ void SceneRenderer::DrawBatches(size_t begin, size_t end, Pass pass) {
     if (!depthOnly && item.material != boundMaterial) {
       boundMaterial = item.material;
       const engine::Color c = item.material->color, e = item.material->emission, r = item.material->rim;
+      const float glow = item.material->GlowAt(time_);
       glUniform4f(colorUniform_, c.r, c.g, c.b, c.a);
-      glUniform3f(emissionUniform_, e.r, e.g, e.b);
+      glUniform3f(emissionUniform_, e.r * glow, e.g * glow, e.b * glow);
       glUniform3f(rimUniform_, r.r, r.g, r.b);
+      glUniform1f(glowFromTextureUniform_, item.material->textureGlows ? 1.0f : 0.0f);
+      SetFlow(*item.material);
       glBindTexture(GL_TEXTURE_2D, item.texture);
     }
     glBindVertexArray(item.mesh->vao);

@@ -61,6 +61,7 @@ private:
     bool transparent;
     bool viewModel;  // part of the weapon in hand
     engine::Matrix4 model;
+    const engine::GameObject* creature;  // the enemy whose body this is part of, if any
   };
   explicit SceneRenderer(GpuTextureCache& textures) : textures_(textures) {}
   void Gather(engine::World& world);
@@ -75,10 +76,13 @@ private:
   };
   // Draws items [begin, end) of the sorted list, one instanced call per run of material and mesh.
   void DrawBatches(size_t begin, size_t end, Pass pass);
+  void SetFlow(const engine::Material& material);
 
   ShaderProgram lit_;
   ShaderProgram depth_;
   int colorUniform_ = -1, emissionUniform_ = -1, rimUniform_ = -1;  // set once per material change
+  int glowFromTextureUniform_ = -1, flowUniform_ = -1, flowingUniform_ = -1;
+  float time_ = 0;  // the game's time this frame: flowing and pulsing surfaces follow it
   GpuMeshCache meshes_;
   GpuTextureCache& textures_;
   std::unique_ptr<ParticleRenderer> particles_;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "engine/render_data/camera.h"
 #include "engine/render_data/material.h"
 #include "engine/render_data/mesh.h"
@@ -8,6 +10,7 @@
 #include "engine/render_data/mesh_renderer.h"
 #include "engine/render_data/particle_system.h"
 #include "engine/render_data/texture.h"
+#include "engine/render_data/texture_patterns.h"
 #include "scene_fixture.h"
 
 namespace engine::testing {
@@ -130,6 +133,28 @@ TEST(RenderData, ParticlesEmitLiveOutAndReportStopped) {
   for (int i = 0; i < 90; ++i) world.RunFrame(kFrame60);
   EXPECT_FALSE(ps->isEmitting());
   EXPECT_EQ(ps->particleCount(), 4 + 19);
+}
+
+TEST(RenderData, ParticlesNeverDrawOnTheSharedRandomSource) {
+  // Two seeded worlds, one with a fountain of particles: the game's own draws stay the same, so
+  // tuning an effect never changes how a seeded run plays; the particles still replay per seed.
+  World plain(Seeded(8)), fountain(Seeded(8)), again(Seeded(8));
+  for (World* world : {&fountain, &again}) {
+    ParticleSystem* ps = MakeSystem(*world);
+    ps->loop = true;
+    ps->emissionRate = 200;
+    ps->Play();
+  }
+  for (int i = 0; i < 30; ++i) {
+    plain.RunFrame(kFrame60);
+    fountain.RunFrame(kFrame60);
+    again.RunFrame(kFrame60);
+  }
+  EXPECT_EQ(plain.random().NextUInt(), fountain.random().NextUInt());
+  auto* a = fountain.Find("Sparks")->GetComponent<ParticleSystem>();
+  auto* b = again.Find("Sparks")->GetComponent<ParticleSystem>();
+  ASSERT_GT(a->particleCount(), 0);
+  EXPECT_EQ(a->particles().back().velocity, b->particles().back().velocity);
 }
 
 TEST(RenderData, ParticleNumbersBeyondReasonStayWithinBudget) {
@@ -271,6 +296,91 @@ TEST(RenderData, TextureRecipes) {
   ASSERT_EQ(huge.problems().size(), 1u);
   EXPECT_NE(huge.problems()[0].find("width"), std::string::npos);
   EXPECT_EQ(huge.pixels().size(), 4u);  // a single pixel rather than a giant allocation
+}
+
+TEST(RenderData, SurfacesRepeatWithoutASeam) {
+  // A wall tiled with the picture must not show where one copy meets the next.
+  for (int period : {1, 3, 8}) {
+    for (float y : {0.0f, 0.4f, 2.7f}) {
+      for (float x : {0.0f, 0.25f, 1.6f}) {
+        EXPECT_FLOAT_EQ(TilingNoise(x, y, period, 5, 9), TilingNoise(x + static_cast<float>(period), y, period, 5, 9));
+        EXPECT_FLOAT_EQ(TilingNoise(x, y, period, 5, 9), TilingNoise(x, y + 5, period, 5, 9));
+      }
+    }
+  }
+  const PatternShape shape{3, 4, 0.08f, 0.4f, 7};
+  for (auto pattern : {&BlocksPattern, &PlanksPattern, &PlatesPattern, &VeinsPattern}) {
+    for (float u : {0.01f, 0.3f, 0.77f}) {
+      for (float v : {0.05f, 0.5f, 0.93f}) EXPECT_NEAR(pattern(shape, u, v), pattern(shape, u + 1, v), 1e-5f) << u << "," << v;
+    }
+  }
+}
+
+TEST(RenderData, BlocksAreLaidInCoursesWithMortarBetween) {
+  Texture wall;
+  wall.width = wall.height = 64;
+  wall.recipe = TextureRecipe::Blocks;
+  wall.cells = 2;
+  wall.rows = 4;
+  wall.seam = 0.1f;
+  wall.grain = 0;
+  wall.colorA = Color::White();
+  wall.colorB = Color::Black();
+  wall.OnEnable();
+  ASSERT_TRUE(wall.problems().empty());
+  // The courses meet every 16 pixels up; the mortar there is dark, the middle of a block light.
+  EXPECT_LT(wall.PixelAt(8, 16).r, 0.3f);
+  EXPECT_LT(wall.PixelAt(8, 0).r, 0.3f) << "the picture's edge is a joint, so copies meet at mortar";
+  EXPECT_GT(wall.PixelAt(8, 8).r, 0.5f);
+  // Every other course is laid half a block along: a joint below is the middle of a block above.
+  EXPECT_LT(wall.PixelAt(32, 8).r, 0.3f);
+  EXPECT_GT(wall.PixelAt(32, 24).r, 0.5f);
+  EXPECT_LT(wall.PixelAt(16, 24).r, 0.3f);
+  // Blocks differ in shade.
+  std::set<int> shades;
+  for (int row = 0; row < 4; ++row) {
+    for (int column = 0; column < 2; ++column) shades.insert(static_cast<int>(wall.PixelAt(column * 32 + 8 + row % 2 * 16, row * 16 + 8).r * 20));
+  }
+  EXPECT_GT(shades.size(), 2u);
+}
+
+TEST(RenderData, SurfaceRecipesRefuseShapesOutOfRange) {
+  struct Case {
+    const char* field;
+    void (*spoil)(Texture&);
+  };
+  const Case cases[] = {
+      {"rows", [](Texture& t) { t.rows = 0; }},
+      {"seam", [](Texture& t) { t.seam = 0.7f; }},
+      {"grain", [](Texture& t) { t.grain = -1; }},
+      {"cells", [](Texture& t) { t.cells = 0; }},
+  };
+  for (const Case& c : cases) {
+    Texture t;
+    t.recipe = TextureRecipe::Planks;
+    c.spoil(t);
+    t.OnEnable();
+    ASSERT_EQ(t.problems().size(), 1u) << c.field;
+    EXPECT_NE(t.problems()[0].find(c.field), std::string::npos);
+    EXPECT_EQ(t.pixels().size(), 4u) << "one pixel of the first colour, never a broken picture";
+  }
+}
+
+TEST(RenderData, APulsingGlowSwellsAndFadesByItsShare) {
+  Material steady;
+  EXPECT_EQ(steady.GlowAt(3.7f), 1.0f);
+  Material lava;
+  lava.pulse = 0.25f;
+  lava.pulseRate = 0.6f;
+  float low = 2, high = 0;
+  for (int frame = 0; frame < 600; ++frame) {
+    const float glow = lava.GlowAt(static_cast<float>(frame) / 60.0f);
+    low = std::min(low, glow);
+    high = std::max(high, glow);
+  }
+  EXPECT_GE(low, 0.75f);
+  EXPECT_LE(high, 1.25f);
+  EXPECT_GT(high - low, 0.3f) << "it visibly swells within ten seconds";
 }
 
 TEST(RenderData, ShapesArePaintedOverTheRecipeInOrder) {

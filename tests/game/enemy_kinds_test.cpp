@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/physics/collider.h"
 #include "framework/damage/player_damage_handler.h"
 #include "framework/player/local_player.h"
 #include "game/ai/ai_state.h"
@@ -129,6 +130,37 @@ INSTANTIATE_TEST_SUITE_P(Shipped, EnemyKinds,
                                            Kind{"enemies/bosses/broodmother", true, true, false, false, "enemies"},
                                            Kind{"enemies/bosses/bone_colossus", true, true, false, false, "stones"},
                                            Kind{"enemies/bosses/archfiend", true, true, false, false, "enemies"}),
+                         [](const ::testing::TestParamInfo<Kind>& param) {
+                           std::string name = param.param.name;
+                           return name.substr(name.rfind('/') + 1);
+                         });
+
+// Walking up to a player who stands still, a kind that fights on foot stops at its reach, its body
+// clear of the player's, so the player's eye never ends up in it. (A charge runs through the
+// player by its rule, and a boss keeps to its own moves: neither is held to this.)
+class WalkingKinds : public EnemyKinds {};
+
+TEST_P(WalkingKinds, WalkingUpItStopsAtItsReachClearOfThePlayersBody) {
+  const Kind& kind = GetParam();
+  const float bodies = enemy->GetComponent<engine::CapsuleCollider>()->radius +
+                       player->GetComponent<engine::CapsuleCollider>()->radius;
+  float nearest = 1e9f;
+  for (int frame = 0; frame < 6 * 60; ++frame) {
+    player->SetHealth(player->maxHealth());
+    game.Frames(1);
+    const Vector3 a = enemy->transform().position(), b = player->transform().position();
+    nearest = std::min(nearest, glm::length(engine::Vector2(a.x - b.x, a.z - b.z)));
+  }
+  EXPECT_GT(nearest, bodies + 0.3f) << "its body came within " << nearest << " m of the player's";
+  if (!kind.ranged) EXPECT_LT(nearest, mind->closeProximityDistance + 0.5f) << "it came up to strike";
+}
+
+INSTANTIATE_TEST_SUITE_P(Shipped, WalkingKinds,
+                         ::testing::Values(Kind{"enemies/ghoul", true, false, false, false},
+                                           Kind{"enemies/cultist", true, true, false, false},
+                                           Kind{"enemies/skeleton_archer", true, true, false, false},
+                                           Kind{"enemies/hound", true, false, true, false},
+                                           Kind{"enemies/imp", true, true, true, false}),
                          [](const ::testing::TestParamInfo<Kind>& param) {
                            std::string name = param.param.name;
                            return name.substr(name.rfind('/') + 1);

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
+#include <vector>
 
 #include "engine/core/world.h"
 #include "engine/render_data/camera.h"
@@ -9,9 +11,11 @@
 #include "engine/render_data/mesh_filter.h"
 #include "engine/render_data/mesh_renderer.h"
 #include "engine/render_data/particle_system.h"
+#include "engine/render_data/texture.h"
 #include "engine/ui/button.h"
 #include "framework/player/simple_crosshair.h"
 #include "framework/weapons/weapon.h"
+#include "game/ai/ai_state_machine.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
 #include "engine/ui/scroll_snap_list.h"
@@ -137,6 +141,68 @@ TEST_F(SceneTest, TheWeaponInHandIsDrawnOverAWallItReachesInto) {
   const auto centre = Draw().At(160, 90);
   EXPECT_GT(centre.g, 60) << "the barrel pokes through the wall in front of the player, yet shows";
   EXPECT_LT(centre.r, 5);
+}
+
+TEST_F(SceneTest, AnEnemyTheEyeIsInsideIsNotDrawnAtAll) {
+  // An enemy's body around the eye and its claw held out ahead of it; a statue built the same way.
+  auto creature = [this](const char* name, bool enemy, float z) {
+    GameObject* root = world.CreateObject(name);
+    if (enemy) root->AddComponent<game::AIStateMachine>()->SetEnabled(false);  // only its place matters
+    GameObject* body = Solid("Body", "box", {0, 1.6f, z}, Color::Blue(), {1, 1.5f, 1});
+    body->transform().SetParent(&root->transform());
+    GameObject* claw = Solid("Claw", "box", {0, 1.6f, z + 2}, Color::Green(), {0.6f, 0.6f, 0.6f});
+    claw->transform().SetParent(&root->transform());
+    return root;
+  };
+  GameObject* enemy = creature("Ghoul", true, 0.1f);
+  Picture picture = Draw();
+  ASSERT_GT(picture.width, 0);
+  EXPECT_TRUE(Near(picture.At(160, 90), kSky)) << "standing in the enemy, none of it shows, its claw neither";
+
+  enemy->transform().SetPosition({0, 0, 2});  // the eye now outside its body
+  EXPECT_GT(Draw().At(160, 90).b, 60) << "an enemy ahead of the eye is drawn";
+
+  world.Destroy(*enemy);
+  creature("Statue", false, 0.1f);
+  world.RunFrame(16'666'667);  // the enemy goes at the end of the frame
+  EXPECT_GT(Draw().At(160, 90).g, 60) << "anything else is drawn as ever";
+}
+
+TEST_F(SceneTest, AFlowingSurfaceMovesAndGlowsInItsVeinsWhileAStillOneKeepsItsLook) {
+  auto veins = std::make_shared<Texture>();
+  veins->width = veins->height = 64;
+  veins->recipe = TextureRecipe::Veins;
+  veins->cells = veins->rows = 4;
+  veins->seam = 0.15f;
+  veins->colorA = Color::Black();
+  veins->colorB = Color::White();
+  veins->OnEnable();
+  auto wall = [&](const char* name, float x, Vector2 flow) {
+    GameObject* o = Solid(name, "box", {x, 1.6f, 3}, Color::Black(), {1.6f, 2, 0.2f});
+    Material& m = *o->GetComponent<MeshRenderer>()->material;
+    m.texture = AssetRef<Texture>(veins);
+    m.emission = {1, 0.5f, 0.1f, 1};
+    m.textureGlows = true;
+    m.flow = flow;
+  };
+  wall("Lava", -0.9f, {0.3f, 0.1f});
+  wall("Still", 0.9f, {0, 0});
+  auto sum = [](const Picture& p, int x0, int x1) {
+    std::vector<int> column;
+    for (int x = x0; x < x1; x += 3) {
+      for (int y = 60; y < 120; y += 3) column.push_back(p.At(x, y).r);
+    }
+    return column;
+  };
+  const Picture first = Draw();
+  ASSERT_GT(first.width, 0);
+  for (int i = 0; i < 40; ++i) world.RunFrame(16'666'667);
+  const Picture later = Draw();
+  EXPECT_NE(sum(first, 100, 150), sum(later, 100, 150)) << "the lava's veins have moved";
+  EXPECT_EQ(sum(first, 170, 220), sum(later, 170, 220)) << "the still wall has not";
+  const std::vector<int> glow = sum(later, 100, 150);
+  EXPECT_GT(*std::max_element(glow.begin(), glow.end()), 150) << "a black surface glows where its veins run";
+  EXPECT_LT(*std::min_element(glow.begin(), glow.end()), 60) << "and stays dark in its crust";
 }
 
 TEST_F(SceneTest, OnlyWhatTheCameraCanSeeIsDrawn) {
