@@ -1,0 +1,29 @@
+#pragma once
+
+// The files a run writes (--dump-state, --screenshot), checked before the run starts so that a
+// path that cannot be written is found at once and not after a whole run, and so that no output
+// ever replaces something the game needs: the stored settings, the run's input script, another
+// output of the same run.
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "app/command_line.h"
+
+namespace app {
+
+struct OutputFile {
+  const char* flag;
+  std::filesystem::path path;
+};
+
+// The outputs the options ask for, in the order of the usage text.
+std::vector<OutputFile> OutputFilesOf(const Options& options);
+
+// False, with one line naming the flag, the path and what is wrong in `error`, when an output
+// cannot be written or would overwrite the settings store `settingsFile` (or its journal files),
+// the input script or another output.
+bool CheckOutputFiles(const Options& options, const std::filesystem::path& settingsFile, std::string& error);
+
+}  // namespace app

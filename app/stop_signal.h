@@ -1,0 +1,14 @@
+#pragma once
+
+// Ending a run from outside: SIGINT (Ctrl-C) and SIGTERM ask the run to stop, and it ends as after
+// its last frame (stored settings committed, the state dump and the screenshot written). A second
+// such signal ends the program at once, for a run that no longer answers.
+
+namespace app {
+
+void InstallStopSignals();
+
+// The signal that asked the run to stop, or 0.
+int StopSignal();
+
+}  // namespace app
