@@ -1,5 +1,7 @@
 #include "app/stop_signal.h"
 
+#include <time.h>
+
 #include <csignal>
 #include <initializer_list>
 
@@ -8,8 +10,28 @@ namespace app {
 namespace {
 
 volatile std::sig_atomic_t stopSignal = 0;
+volatile std::sig_atomic_t firstSignalSecond = 0;
 
-void OnStopSignal(int signal) { stopSignal = signal; }
+long MonotonicSecond() {
+  timespec now = {};
+  clock_gettime(CLOCK_MONOTONIC, &now);  // safe inside a signal handler
+  return static_cast<long>(now.tv_sec);
+}
+
+// The first signal asks the run to stop. One sent again within a second is the same request (a
+// supervisor such as timeout(1) sends it to the process and to its group at once); a later one
+// ends the program with the signal's own default action.
+void OnStopSignal(int signal) {
+  const long second = MonotonicSecond();
+  if (stopSignal == 0) {
+    stopSignal = signal;
+    firstSignalSecond = static_cast<std::sig_atomic_t>(second);
+    return;
+  }
+  if (second - firstSignalSecond <= 1) return;
+  std::signal(signal, SIG_DFL);
+  std::raise(signal);
+}
 
 }  // namespace
 
@@ -17,8 +39,6 @@ void InstallStopSignals() {
   struct sigaction action = {};
   action.sa_handler = OnStopSignal;
   sigemptyset(&action.sa_mask);
-  // The handler gives way to the default after one signal, so a second one ends the program.
-  action.sa_flags = SA_RESETHAND;
   for (int signal : {SIGINT, SIGTERM}) sigaction(signal, &action, nullptr);
 }
 

@@ -1,8 +1,9 @@
 #pragma once
 
 // Ending a run from outside: SIGINT (Ctrl-C) and SIGTERM ask the run to stop, and it ends as after
-// its last frame (stored settings committed, the state dump and the screenshot written). A second
-// such signal ends the program at once, for a run that no longer answers.
+// its last frame (stored settings committed, the state dump and the screenshot written). The same
+// signal sent again within a second is the same request; one sent later ends the program at once,
+// for a run that no longer answers.
 
 namespace app {
 
