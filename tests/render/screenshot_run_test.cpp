@@ -81,6 +81,25 @@ TEST(ScreenshotRun, TheLastFrameIsWrittenHoweverTheRunEnds) {
   }
 }
 
+// Where nothing can be drawn, a headless run says so in one line and fails, having written the rest.
+TEST(ScreenshotRun, AHeadlessRunThatCannotDrawSaysSoInOneLine) {
+  const fs::path dir = FreshTempDir("uc-screenshot-");
+  ASSERT_FALSE(dir.empty());
+  std::vector<std::string> args = {"--headless", "--frames", "3"};
+  for (const std::string& a : OutputArgs(dir)) args.push_back(a);
+  std::vector<std::string> environment = OffscreenEnvironment();
+  environment.push_back("SDL_VIDEODRIVER=no-such-driver");  // SDL takes it over the program's own choice
+  ProcessResult run = RunProcess(UC_BINARY_DIR "/app/undercroft", args, environment);
+  EXPECT_EQ(run.exitCode, 2) << run.output;
+  const size_t said = run.err.find("undercroft: screenshot: nothing can be drawn without a window here");
+  ASSERT_NE(said, std::string::npos) << run.err;
+  EXPECT_EQ(run.err.find('\n', said), run.err.size() - 1) << "one line, the last: " << run.err;
+  EXPECT_FALSE(fs::exists(dir / "shot.png"));
+  EXPECT_EQ(ReadFileStart(dir / "state.json"), "{") << "the state is written all the same";
+  ExpectNoTemporaryFiles(dir);
+  fs::remove_all(dir);
+}
+
 // SIGINT and SIGTERM end the run as its last frame would: the store committed, the state and the
 // picture written, and the exit status tells which signal it was.
 TEST(ScreenshotRun, ASignalEndsTheRunWithItsOutputsWritten) {
