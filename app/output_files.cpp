@@ -21,6 +21,16 @@ bool SameFile(const fs::path& a, const fs::path& b) {
   return !left.empty() && left == right;
 }
 
+// Whether `path` lies in `folder` or below it, through links too.
+bool Inside(const fs::path& path, const fs::path& folder) {
+  std::error_code ec;
+  const fs::path file = fs::weakly_canonical(fs::absolute(path, ec), ec);
+  const fs::path root = fs::weakly_canonical(fs::absolute(folder, ec), ec);
+  if (file.empty() || root.empty()) return false;
+  const fs::path relative = file.lexically_relative(root);
+  return !relative.empty() && *relative.begin() != "..";
+}
+
 // The settings store with the files SQLite keeps beside it: writing over any of them loses progress.
 std::vector<fs::path> StoreFiles(const fs::path& settingsFile) {
   std::vector<fs::path> files = {settingsFile};
@@ -76,7 +86,8 @@ std::vector<OutputFile> OutputFilesOf(const Options& options) {
   return outputs;
 }
 
-bool CheckOutputFiles(const Options& options, const fs::path& settingsFile, std::string& error) {
+bool CheckOutputFiles(const Options& options, const fs::path& settingsFile, const fs::path& contentDir,
+                      std::string& error) {
   const std::vector<OutputFile> outputs = OutputFilesOf(options);
   for (size_t i = 0; i < outputs.size(); ++i) {
     const OutputFile& output = outputs[i];
@@ -85,6 +96,7 @@ bool CheckOutputFiles(const Options& options, const fs::path& settingsFile, std:
       for (const fs::path& store : StoreFiles(settingsFile)) {
         if (SameFile(output.path, store)) problem = "is the game's settings store; the run would overwrite the saved progress";
       }
+      if (Inside(output.path, contentDir)) problem = "is inside the content folder " + contentDir.string();
       if (!options.inputsFile.empty() && SameFile(output.path, options.inputsFile)) {
         problem = "is this run's --inputs script";
       }

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/command_line.h"
+#include "app/content_location.h"
 #include "app/flag_parser.h"
 #include "app/headless_run.h"
 #include "app/output_files.h"
@@ -47,7 +48,8 @@ int main(int argc, char** argv) {
   // Every output is checked before anything runs, so a bad path costs no run and no output ever
   // replaces the player's stored progress.
   const std::filesystem::path settingsFile = engine::ResolveDataDirectory(options->dataDir) / engine::kSettingsFileName;
-  if (!app::CheckOutputFiles(*options, settingsFile, error)) {
+  const std::string contentDir = options->contentDir.empty() ? app::DefaultContentDir() : options->contentDir;
+  if (!app::CheckOutputFiles(*options, settingsFile, contentDir, error)) {
     std::cerr << "undercroft: " << error << "\n";
     return 2;
   }

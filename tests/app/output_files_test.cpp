@@ -52,6 +52,8 @@ TEST(OutputFiles, AnOutputThatCannotBeWrittenOrWouldHarmIsRefusedBeforeTheRunSta
       {{"--dump-state", (dir / "linked" / "settings.db").string()}, "is the game's settings store"},
       {{"--dump-state", (data / ".." / "data" / "settings.db").string()}, "is the game's settings store"},
       {{"--dump-state", script.string()}, "is this run's --inputs script"},
+      {{"--screenshot", UC_CONTENT_DIR "/project.json"}, "is inside the content folder"},
+      {{"--dump-state", UC_CONTENT_DIR "/scenes/new.json"}, "is inside the content folder"},
       {{"--dump-state", shot, "--screenshot", shot}, "--screenshot " + shot + ": is also the file of --dump-state"},
       {{"--dump-state", (dir / "a folder").string()}, "is a folder"},
       {{"--screenshot", "/dev/null"}, "is not a regular file"},
