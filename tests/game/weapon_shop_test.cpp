@@ -7,6 +7,9 @@
 #include "game/flow/settings_x.h"
 #include "game/progression/equip_menu.h"
 #include "game/progression/price_colour.h"
+#include "game/progression/skill_effect_text.h"
+#include "game/progression/skill_effects.h"
+#include "framework/weapons/effect_bullet.h"
 #include "game/common/find_including_hidden.h"
 #include "game/progression/weapon_selection.h"
 #include "game/progression/weapon_shop.h"
@@ -275,6 +278,38 @@ TEST(SpawnRoomShops, APageStatesItsWeaponsOwnNumbersAndColoursItsPriceByTheOrbsH
   manager.totalOrbsGathered = revolver->priceInt;
   game.Frames(1);
   EXPECT_EQ(price->color, game::kAffordablePrice) << "exactly the price pays";
+}
+
+// The upgrade shop's lines state what a level of each skill gives from the numbers the player's
+// body uses.
+TEST(SpawnRoomShops, EachSkillLineStatesTheNumberItsSkillUses) {
+  GameWorld game;
+  game.Load("SpawnRoom");
+  GameObject* upgrades = game::FindIncludingHidden(game.world, "UpgradeShop");
+  ASSERT_NE(upgrades, nullptr);
+  upgrades->SetActive(true);
+  game.Frames(1);
+  std::vector<game::SkillEffectText*> lines;
+  upgrades->GetComponentsInChildren<game::SkillEffectText>(lines, true);
+  struct Case {
+    game::Skills skill;
+    std::string says;
+  };
+  const Case cases[] = {{game::Skills::Health, "+5 maximum health each level"},
+                        {game::Skills::Armor, "+5 maximum armour each level"},
+                        {game::Skills::Defense, "Every hit costs 0.2 less each level"},
+                        {game::Skills::Damage, "Every bullet hits 0.2 harder each level"}};
+  ASSERT_EQ(lines.size(), std::size(cases));
+  EXPECT_FLOAT_EQ(game::EffectPerLevel(game::Skills::Damage), fw::EffectBullet::DamageCoefcient);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(engine::EnumName(c.skill));
+    const game::SkillEffectText* line = nullptr;
+    for (const game::SkillEffectText* l : lines) {
+      if (l->skill == c.skill) line = l;
+    }
+    ASSERT_NE(line, nullptr);
+    EXPECT_EQ(line->gameObject().GetComponent<Text>()->text, c.says);
+  }
 }
 
 }  // namespace
