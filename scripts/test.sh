@@ -11,6 +11,8 @@ cmake -S . -B build/sanitize -DCMAKE_BUILD_TYPE=Debug -DUC_SANITIZE=ON -DUC_BUIL
 cmake --build build/sanitize -j "$jobs"
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:strict_string_checks=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+# Memory that libraries keep for the program's whole life (fontconfig's configuration) is no leak.
+export LSAN_OPTIONS="suppressions=$PWD/tests/data/leak_suppressions.txt"
 (cd build/sanitize && ctest --output-on-failure -j "$jobs")
 # The game as shipped takes its objects' memory from free lists that sanitized builds leave out, so
 # the tests run once more the way players run the game.
