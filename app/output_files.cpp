@@ -77,6 +77,21 @@ bool CheckOne(const OutputFile& output, std::string& problem) {
   return true;
 }
 
+// What the output would overwrite that the game or the run needs; empty when nothing.
+std::string WhatItWouldReplace(const Options& options, const std::vector<OutputFile>& outputs, size_t index,
+                               const fs::path& settingsFile, const fs::path& contentDir) {
+  const fs::path& path = outputs[index].path;
+  for (const fs::path& store : StoreFiles(settingsFile)) {
+    if (SameFile(path, store)) return "is the game's settings store; the run would overwrite the saved progress";
+  }
+  if (Inside(path, contentDir)) return "is inside the content folder " + contentDir.string();
+  if (!options.inputsFile.empty() && SameFile(path, options.inputsFile)) return "is this run's --inputs script";
+  for (size_t j = 0; j < index; ++j) {
+    if (SameFile(path, outputs[j].path)) return std::string("is also the file of ") + outputs[j].flag;
+  }
+  return {};
+}
+
 }  // namespace
 
 std::vector<OutputFile> OutputFilesOf(const Options& options) {
@@ -90,22 +105,11 @@ bool CheckOutputFiles(const Options& options, const fs::path& settingsFile, cons
                       std::string& error) {
   const std::vector<OutputFile> outputs = OutputFilesOf(options);
   for (size_t i = 0; i < outputs.size(); ++i) {
-    const OutputFile& output = outputs[i];
-    std::string problem;
-    if (CheckOne(output, problem)) {
-      for (const fs::path& store : StoreFiles(settingsFile)) {
-        if (SameFile(output.path, store)) problem = "is the game's settings store; the run would overwrite the saved progress";
-      }
-      if (Inside(output.path, contentDir)) problem = "is inside the content folder " + contentDir.string();
-      if (!options.inputsFile.empty() && SameFile(output.path, options.inputsFile)) {
-        problem = "is this run's --inputs script";
-      }
-      for (size_t j = 0; j < i; ++j) {
-        if (SameFile(output.path, outputs[j].path)) problem = std::string("is also the file of ") + outputs[j].flag;
-      }
-    }
+    // What it would replace is asked first, so no trial file is ever made among the content.
+    std::string problem = WhatItWouldReplace(options, outputs, i, settingsFile, contentDir);
+    if (problem.empty()) CheckOne(outputs[i], problem);
     if (!problem.empty()) {
-      error = std::string(output.flag) + " " + output.path.string() + ": " + problem + "; no run was started";
+      error = std::string(outputs[i].flag) + " " + outputs[i].path.string() + ": " + problem + "; no run was started";
       return false;
     }
   }
