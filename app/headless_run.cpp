@@ -183,7 +183,7 @@ int RunHeadless(const Options& options, std::ostream& out, std::ostream& err, co
     }
   }
   world.Quit();
-  if (StopSignal()) err << "undercroft: stopped by signal " << StopSignal() << " after " << ran << " frames\n";
+  if (StopSignal()) err << "undercroft: stopped by signal " << StopSignalName() << " after " << ran << " frames\n";
   if (script && script->eventsLeft() > 0) {
     err << "undercroft: " << script->eventsLeft() << " input event(s) come after the last frame run and were not given\n";
   }

@@ -44,4 +44,15 @@ void InstallStopSignals() {
 
 int StopSignal() { return stopSignal; }
 
+const char* StopSignalName() {
+  switch (stopSignal) {
+    case SIGINT:
+      return "SIGINT";
+    case SIGTERM:
+      return "SIGTERM";
+    default:
+      return "";
+  }
+}
+
 }  // namespace app

@@ -11,5 +11,7 @@ void InstallStopSignals();
 
 // The signal that asked the run to stop, or 0.
 int StopSignal();
+// Its name as a shell shows it ("SIGINT"), or "" when none came.
+const char* StopSignalName();
 
 }  // namespace app

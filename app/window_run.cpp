@@ -60,7 +60,7 @@ std::optional<int> RunInWindow(const Options& options, std::chrono::steady_clock
     }
   }
   if (StopSignal()) {
-    err << "undercroft: stopped by signal " << StopSignal() << "\n";
+    err << "undercroft: stopped by signal " << StopSignalName() << "\n";
     return 128 + StopSignal();
   }
   return status;

@@ -121,7 +121,7 @@ TEST(ScreenshotRun, ASignalEndsTheRunWithItsOutputsWritten) {
     for (const std::string& a : OutputArgs(dir)) args.push_back(a);
     ProcessResult run = RunProcess("/usr/bin/timeout", args, OffscreenEnvironment());
     EXPECT_EQ(run.exitCode, c.status) << run.output;
-    EXPECT_NE(run.err.find("stopped by signal"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find(std::string("stopped by signal SIG") + c.signal), std::string::npos) << run.err;
     ExpectDrawnPicture(dir / "shot.png");
     EXPECT_EQ(ReadFileStart(dir / "state.json"), "{");
     ExpectNoTemporaryFiles(dir);
