@@ -26,7 +26,8 @@ const char* const kUsage =
     "  --height N          window height in pixels (1 to 16384, default 720)\n"
     "  --autopilot [N]     the built-in player bot plays (the default without a display or --frames);\n"
     "                      with N, the run ends when the floor shown as FLOOR N begins\n"
-    "  --screenshot FILE   write a PNG of the last frame drawn (with --frames N); works without a display\n"
+    "  --screenshot FILE   write a PNG of the last frame drawn, however the run ends; drawn offscreen\n"
+    "                      without a display or with --headless\n"
     "  --frame-stats       after a window run, print frame-time percentiles, simulation and drawing apart\n"
     "  --fps-cap N         draw at most N frames a second (0 to 1000; 0: no cap)\n"
     "  --adverts MODE      what every advert does: finished, skipped, failed, never (never ready) or\n"
@@ -41,8 +42,10 @@ const char* const kUsage =
     "\n"
     "exit status:\n"
     "  0   the run ended normally\n"
-    "  2   the content, the stored settings, the input script or the state file could not be used\n"
-    "  64  bad command line\n";
+    "  2   the content, the stored settings, the input script or an output file could not be used\n"
+    "      (outputs are checked before the run and are never the stored settings)\n"
+    "  64  bad command line\n"
+    "  130, 143  SIGINT or SIGTERM ended the run, its outputs written\n";
 
 std::optional<Options> ParseCommandLine(const std::vector<std::string>& args, std::string& error) {
   using V = KnownFlag::Value;

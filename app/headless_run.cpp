@@ -12,6 +12,7 @@
 #include "app/content_location.h"
 #include "app/input_script.h"
 #include "app/state_dump.h"
+#include "app/stop_signal.h"
 #include "engine/content/content_library.h"
 #include "engine/core/state_hash.h"
 #include "engine/core/type_registry.h"
@@ -82,7 +83,7 @@ void PrintRunSummary(engine::World& world, std::ostream& out, std::ostream& err)
 
 }  // namespace
 
-int RunHeadless(const Options& options, std::ostream& out, std::ostream& err) {
+int RunHeadless(const Options& options, std::ostream& out, std::ostream& err, const ScreenshotWriter& writeScreenshot) {
   engine::RegisterEngineTypes(engine::TypeRegistry::Global());
   game::RegisterGameTypes(engine::TypeRegistry::Global());
 
@@ -170,7 +171,7 @@ int RunHeadless(const Options& options, std::ostream& out, std::ostream& err) {
   std::vector<double> frameMs;
   if (options.benchmark) frameMs.reserve(static_cast<size_t>(frames));
   int ran = 0;
-  for (; ran < frames && !world.quitRequested(); ++ran) {
+  for (; ran < frames && !world.quitRequested() && !StopSignal(); ++ran) {
     if (script) script->GiveFrame(world, static_cast<uint64_t>(ran) + 1, screen, err);
     if (autopilot) {
       autopilot->GiveFrame(world, screen);
@@ -184,6 +185,7 @@ int RunHeadless(const Options& options, std::ostream& out, std::ostream& err) {
     }
   }
   world.Quit();
+  if (StopSignal()) err << "undercroft: stopped by signal " << StopSignalName() << " after " << ran << " frames\n";
   if (script && script->eventsLeft() > 0) {
     err << "undercroft: " << script->eventsLeft() << " input event(s) come after the last frame run and were not given\n";
   }
@@ -195,13 +197,28 @@ int RunHeadless(const Options& options, std::ostream& out, std::ostream& err) {
   if (options.benchmark) PrintFrameTimes(std::move(frameMs), out);
   out << "state hash: " << engine::FormatHash(engine::StateHash(world)) << "\n";
   if (!options.benchmark) PrintRunSummary(world, out, err);
+  bool outputsWritten = true;
   if (!options.dumpStateFile.empty()) {
     std::string problem;
     if (!WriteStateDump(world, options.dumpStateFile, problem)) {
       err << "undercroft: " << problem << "\n";
-      return 2;
+      outputsWritten = false;
     }
   }
+  // Drawn after the state is taken: drawing sets the camera's aspect, which a headless run never
+  // changes otherwise, so a run's hash and dump do not depend on whether a picture was asked for.
+  if (!options.screenshot.empty()) {
+    std::string problem;
+    if (!writeScreenshot) problem = "screenshot: this program draws nothing, so no picture was written";
+    if (!problem.empty() || !writeScreenshot(world, options, problem)) {
+      err << "undercroft: " << problem << "\n";
+      outputsWritten = false;
+    } else {
+      out << "screenshot: " << options.screenshot << " (" << options.width << "x" << options.height << ")\n";
+    }
+  }
+  if (StopSignal()) return 128 + StopSignal();
+  if (!outputsWritten) return 2;
   // A run the autopilot found stuck, or with no way on, fails: soak runs and tests see it.
   constexpr int kAutopilotStuck = 3;
   return autopilot && autopilot->stuck() ? kAutopilotStuck : 0;

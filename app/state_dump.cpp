@@ -1,11 +1,10 @@
 #include "app/state_dump.h"
 
-#include <cerrno>
-#include <cstring>
-#include <fstream>
+#include <cmath>
 
 #include "engine/core/asset.h"
 #include "engine/core/world.h"
+#include "engine/files/atomic_file.h"
 #include "engine/reflect/field_list.h"
 #include "rig/controls.h"
 
@@ -118,14 +117,11 @@ nlohmann::ordered_json DumpState(const engine::World& world) {
 }
 
 bool WriteStateDump(const engine::World& world, const std::filesystem::path& file, std::string& error) {
-  std::ofstream out(file, std::ios::binary | std::ios::trunc);
-  if (out) out << DumpState(world).dump(1, ' ', false, nlohmann::json::error_handler_t::replace) << "\n";
-  out.flush();
-  if (!out) {
-    error = "cannot write the state to " + file.string() + ": " + std::strerror(errno);
-    return false;
-  }
-  return true;
+  const std::string text = DumpState(world).dump(1, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
+  std::string problem;
+  if (engine::WriteFileAtomically(file, text, problem)) return true;
+  error = "the state dump: " + problem;
+  return false;
 }
 
 }  // namespace app

@@ -1,17 +1,22 @@
 // The game. With a display it opens a window; with --headless, or with no display and no picture
-// asked for, it runs headless and prints what it ran. A screenshot without a display is drawn
-// offscreen.
+// asked for, it runs headless and prints what it ran. A screenshot without a display, or of a
+// headless run, is drawn offscreen.
 
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <iostream>
 #include <string>
 #include <vector>
 
 #include "app/command_line.h"
+#include "app/content_location.h"
 #include "app/flag_parser.h"
 #include "app/headless_run.h"
+#include "app/output_files.h"
+#include "app/stop_signal.h"
 #include "app/window_run.h"
+#include "engine/settings/data_directory.h"
 
 namespace {
 
@@ -40,6 +45,15 @@ int main(int argc, char** argv) {
     std::cout << "undercroft " UC_VERSION "\n";
     return 0;
   }
+  // Every output is checked before anything runs, so a bad path costs no run and no output ever
+  // replaces the player's stored progress.
+  const std::filesystem::path settingsFile = engine::ResolveDataDirectory(options->dataDir) / engine::kSettingsFileName;
+  const std::string contentDir = options->contentDir.empty() ? app::DefaultContentDir() : options->contentDir;
+  if (!app::CheckOutputFiles(*options, settingsFile, contentDir, error)) {
+    std::cerr << "undercroft: " << error << "\n";
+    return 2;
+  }
+  app::InstallStopSignals();
   services::AdvertMode::SetForProgram(app::ChosenAdvertMode(*options, std::getenv(app::kAdvertsVariable), std::cerr));
   // With no display and nothing asked of the run, the game plays itself until the run ends.
   if (!HasDisplay() && !options->headless && !options->frames && !options->benchmark && options->inputsFile.empty()) {
@@ -53,5 +67,5 @@ int main(int argc, char** argv) {
       std::cerr << "undercroft: no display found (DISPLAY and WAYLAND_DISPLAY are not set): running headless\n";
     }
   }
-  return app::RunHeadless(*options, std::cout, std::cerr);
+  return app::RunHeadless(*options, std::cout, std::cerr, app::WriteOffscreenScreenshot);
 }

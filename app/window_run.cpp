@@ -6,8 +6,10 @@
 #include "app/game_start.h"
 #include "app/input_script.h"
 #include "app/state_dump.h"
+#include "app/stop_signal.h"
 #include "engine/content/content_library.h"
 #include "engine/core/world.h"
+#include "render/frame/offscreen_picture.h"
 #include "render/window_game.h"
 
 namespace app {
@@ -46,16 +48,31 @@ std::optional<int> RunInWindow(const Options& options, std::chrono::steady_clock
       if (autopilot->finished()) world.RequestQuit();
     };
   }
+  window.stopRequested = [] { return StopSignal() != 0; };
   out << "undercroft: scene \"" << game->scene << "\" in a window, seed " << game->seed << "\n";
   std::optional<int> status = render::RunWindowGame(world, window, out, err);
-  if (status && *status == 0 && !options.dumpStateFile.empty()) {
+  if (!status) return status;
+  if (!options.dumpStateFile.empty()) {
     std::string problem;
     if (!WriteStateDump(world, options.dumpStateFile, problem)) {
       err << "undercroft: " << problem << "\n";
-      return 2;
+      status = 2;
     }
   }
+  if (StopSignal()) {
+    err << "undercroft: stopped by signal " << StopSignalName() << "\n";
+    return 128 + StopSignal();
+  }
   return status;
+}
+
+bool WriteOffscreenScreenshot(engine::World& world, const Options& options, std::string& error) {
+  std::optional<render::Picture> picture = render::DrawOffscreenPicture(world, options.width, options.height, error);
+  if (!picture) {
+    error = "screenshot: nothing can be drawn without a window here (" + error + "), so no picture was written";
+    return false;
+  }
+  return render::WritePng(*picture, options.screenshot, error);
 }
 
 }  // namespace app

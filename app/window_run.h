@@ -3,8 +3,13 @@
 #include <chrono>
 #include <iosfwd>
 #include <optional>
+#include <string>
 
 #include "app/command_line.h"
+
+namespace engine {
+class World;
+}
 
 namespace app {
 
@@ -12,5 +17,8 @@ namespace app {
 // opened (the caller then runs headless).
 std::optional<int> RunInWindow(const Options& options, std::chrono::steady_clock::time_point launched,
                                std::ostream& out, std::ostream& err);
+
+// Draws the world offscreen and writes the --screenshot file: the headless run's screenshot.
+bool WriteOffscreenScreenshot(engine::World& world, const Options& options, std::string& error);
 
 }  // namespace app

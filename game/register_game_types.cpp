@@ -99,6 +99,7 @@
 #include "game/progression/equip_menu.h"
 #include "game/progression/level_up.h"
 #include "game/progression/list_pager.h"
+#include "game/progression/skill_effect_text.h"
 #include "game/progression/upgrade_shop.h"
 #include "game/progression/weapon_icons.h"
 #include "game/progression/weapon_selection.h"
@@ -183,6 +184,7 @@ void RegisterGameTypes(engine::TypeRegistry& registry) {
   // Skills, the weapon shop and the loadout
   registry.AddComponent<UpgradeShop>();
   registry.AddComponent<LevelUp>();
+  registry.AddComponent<SkillEffectText>();
   registry.AddComponent<WeaponShop>();
   registry.AddComponent<WeaponSelection>();
   registry.AddComponent<EquipMenu>();

@@ -49,7 +49,6 @@ std::optional<int> RunWindowGame(engine::World& world, const WindowGameOptions& 
   std::unique_ptr<AudioDevice> audio;
   FrameStats stats;
   FramePacer pacer;
-  Picture lastPicture;
   bool firstFrameDrawn = false;
   double startupMs = 0;
   double drawMs = 0;
@@ -59,19 +58,16 @@ std::optional<int> RunWindowGame(engine::World& world, const WindowGameOptions& 
   world.renderHook = [&]() {
     const Clock::time_point start = Clock::now();
     renderer->Draw(world, window->pointSize(), window->drawableWidth(), window->drawableHeight(), input.pointerLook());
-    // The picture of the last frame is the one kept; an endless run keeps the latest.
-    if (wantPicture && (!options.frames || frame + 1 == *options.frames)) {
-      lastPicture = ReadFramebuffer(window->drawableWidth(), window->drawableHeight());
-    }
     drawMs += Ms(Clock::now() - start);
   };
 
   Clock::time_point previous = Clock::now();
   int64_t deltaNs = engine::Time::kNanosecondsPerSecond / 60;
-  while (!world.quitRequested() && (!options.frames || frame < *options.frames)) {
+  const auto stopped = [&] { return world.quitRequested() || (options.stopRequested && options.stopRequested()); };
+  while (!stopped() && (!options.frames || frame < *options.frames)) {
     const Clock::time_point frameStart = Clock::now();
     if (!input.Poll(world, static_cast<float>(engine::Time::ToSeconds(deltaNs)))) world.RequestQuit();
-    if (world.quitRequested()) break;
+    if (stopped()) break;
 
     drawMs = 0;
     if (options.beforeFrame) options.beforeFrame(static_cast<uint64_t>(frame) + 1, window->pointSize());
@@ -96,6 +92,14 @@ std::optional<int> RunWindowGame(engine::World& world, const WindowGameOptions& 
     previous = now;
   }
   world.renderHook = nullptr;
+  // However the run ended (its frames done, the game or the autopilot quitting, the window closed,
+  // a signal), the world is drawn once more as it stands, which is the last frame shown, and that
+  // picture is kept: nothing has changed it since.
+  Picture lastPicture;
+  if (wantPicture) {
+    renderer->Draw(world, window->pointSize(), window->drawableWidth(), window->drawableHeight(), input.pointerLook());
+    lastPicture = ReadFramebuffer(window->drawableWidth(), window->drawableHeight());
+  }
   world.Quit();
 
   int status = 0;

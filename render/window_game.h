@@ -29,10 +29,12 @@ struct WindowGameOptions {
   // Called before each frame with its number (from 1) and the window's size in points: where an
   // input script gives its events.
   std::function<void(uint64_t frame, engine::Vector2 windowSize)> beforeFrame;
+  // Asked before each frame: true ends the run as its last frame would (a signal, say).
+  std::function<bool()> stopRequested;
   std::chrono::steady_clock::time_point launched = std::chrono::steady_clock::now();
 };
 
-// Runs until the window closes, the game quits or the frames are done. Returns the exit status:
+// Runs until the window closes, the game quits, the frames are done or a stop is requested. Returns the exit status:
 // 0, or 2 when the renderer or the screenshot failed (said on `err`); none when no window (nor an
 // offscreen surface) opened, so the caller may run the game headless instead.
 std::optional<int> RunWindowGame(engine::World& world, const WindowGameOptions& options, std::ostream& out, std::ostream& err);

@@ -8,6 +8,7 @@ void Text::Fields(FieldVisitor& v) {
   v("fontSize", fontSize, Range(1, 512));
   v("alignment", alignment);
   v("richText", richText);
+  v("outline", outline, Range(0.0f, 16.0f));
 }
 
 std::vector<TextRun> Text::runs() const {

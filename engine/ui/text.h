@@ -24,6 +24,9 @@ public:
   int fontSize = 32;
   TextAnchor alignment = TextAnchor::UpperLeft;
   bool richText = true;
+  // A dark edge around every letter, in reference pixels, so a counter reads over any floor or
+  // wall; 0 leaves only the small shadow every text casts.
+  float outline = 0;
 
   void SetText(std::string value) { text = std::move(value); }
   // The coloured runs to draw: the text's own colour outside any tag.

@@ -1,6 +1,7 @@
 #include "game/player/my_player_damage_handler.h"
 
 #include "game/flow/game_manager.h"
+#include "game/progression/skill_effects.h"
 
 namespace game {
 
@@ -8,8 +9,8 @@ void MyPlayerDamageHandler::Prepare() {
   PlayerDamageHandler::Prepare();
   GameManager* manager = GameManager::instance();
   if (!manager || !CompareTag("Player")) return;
-  maxArmor += 5.0f * static_cast<float>(manager->SkillLevel(Skills::Armor));
-  maxHealth += 5.0f * static_cast<float>(manager->SkillLevel(Skills::Health));
+  maxArmor += kArmorPerLevel * static_cast<float>(manager->SkillLevel(Skills::Armor));
+  maxHealth += kHealthPerLevel * static_cast<float>(manager->SkillLevel(Skills::Health));
   TakeCarriedHealthAndArmor();
 }
 

@@ -7,6 +7,7 @@
 #include "framework/rules.h"
 #include "framework/weapons/effect_bullet.h"
 #include "game/flow/game_manager.h"
+#include "game/progression/skill_effects.h"
 
 namespace game {
 
@@ -25,7 +26,7 @@ float PlayerBodyDamageIntake(fw::DamageHandler& handler, float damage) {
   GameManager* manager = GameManager::instance();
   if (!manager) return damage;
   float d = damage * DifficultyDamageFactor(manager->selectedDifficulty);
-  d -= 0.2f * static_cast<float>(manager->SkillLevel(Skills::Defense));
+  d -= kDefensePerLevel * static_cast<float>(manager->SkillLevel(Skills::Defense));
   if (manager->hasHeavyArmorRune) d /= 2;
   // Every accepted hit costs at least one point before armour; NaN counts as the least.
   d = std::clamp(d, 1.0f, 100000.0f);

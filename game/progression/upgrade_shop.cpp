@@ -7,6 +7,7 @@
 #include "framework/player/local_player.h"
 #include "game/flow/game_manager.h"
 #include "game/progression/level_up_price.h"
+#include "game/progression/price_colour.h"
 
 namespace game {
 
@@ -38,7 +39,13 @@ void UpgradeShop::Start() { UpdateShopVisuals(); }
 
 void UpgradeShop::Update() {
   GameManager* manager = GameManager::instance();
-  if (manager && totalOrbsHas) totalOrbsHas->SetText(std::to_string(manager->totalOrbsGathered));
+  if (!manager) return;
+  if (totalOrbsHas) totalOrbsHas->SetText(std::to_string(manager->totalOrbsGathered));
+  // Each price shows at a glance whether the orbs held pay for it.
+  for (int row = 0; row < kSkillCount; ++row) {
+    if (!priceTexts[row] || manager->SkillLevel(kRowOrder[row]) >= kMaxLevel) continue;
+    ShowAffordability(*priceTexts[row], calculateNecessaryOrbsForLevelUp(kRowOrder[row]), manager->totalOrbsGathered);
+  }
 }
 
 int UpgradeShop::calculateNecessaryOrbsForLevelUp(Skills skill) const {

@@ -5,11 +5,17 @@
 
 #include "engine/core/world.h"
 #include "engine/reflect/enum_desc.h"
+#include "framework/inventory/item_type.h"
+#include "framework/weapons/weapon.h"
+#include "game/common/find_including_hidden.h"
 #include "game/common/first_below.h"
 #include "game/flow/game_manager.h"
 #include "game/flow/saved_progress.h"
 #include "game/flow/settings_x.h"
+#include "game/progression/price_colour.h"
 #include "game/progression/weapon_selection.h"
+#include "game/progression/weapon_stats.h"
+#include "game/progression/weapon_type_item_pair_dictionary.h"
 
 namespace game {
 
@@ -53,7 +59,17 @@ void WeaponShop::Start() { ShowChosenWeapon(); }
 
 void WeaponShop::Update() {
   GameManager* manager = GameManager::instance();
-  if (manager && currentOrbs) currentOrbs->SetText(std::to_string(manager->totalOrbsGathered));
+  if (!manager) return;
+  if (currentOrbs) currentOrbs->SetText(std::to_string(manager->totalOrbsGathered));
+  // Each price still on show reads at a glance as one the orbs held pay or not.
+  pages_.clear();
+  gameObject().GetComponentsInChildren<WeaponSelection>(pages_, true);
+  for (WeaponSelection* page : pages_) {
+    if (!page->price || Owns(page->weaponType)) continue;
+    if (engine::Text* label = FirstBelow<engine::Text>(*page->price)) {
+      ShowAffordability(*label, page->priceInt, manager->totalOrbsGathered);
+    }
+  }
 }
 
 bool WeaponShop::Owns(WeaponTypes weapon) const {
@@ -80,9 +96,29 @@ void WeaponShop::ShowChosenWeapon() {
   WeaponSelection* selection = page ? page->GetComponent<WeaponSelection>() : nullptr;
   if (!selection) return;
   currentWeaponSelection = selection;
-  if (currentWeaponDescription) currentWeaponDescription->SetText(selection->description);
+  if (currentWeaponDescription) currentWeaponDescription->SetText(DescriptionOf(*selection));
   if (currentWeaponSprite) currentWeaponSprite->SetPicture(selection->weaponSprite);
   if (purchaseButtonText) purchaseButtonText->SetText(Owns(selection->weaponType) ? "SELECT" : "PURCHASE");
+}
+
+std::string WeaponShop::DescriptionOf(const WeaponSelection& page) const {
+  // The player carries every weapon, hidden or not, as an object named after its type.
+  GameManager* manager = GameManager::instance();
+  engine::GameObject* player = manager && manager->player ? manager->player.get() : FindIncludingHidden(*world(), "Player");
+  if (!player) return page.description;
+  const std::string name(engine::EnumName(page.weaponType));
+  std::vector<fw::Weapon*> weapons;
+  player->GetComponentsInChildren<fw::Weapon>(weapons, true);
+  const fw::UnitBankType* bank = nullptr;
+  if (manager && manager->weaponDictionary) {
+    const auto& items = manager->weaponDictionary->weaponIconsDictionary;
+    if (auto it = items.find(page.weaponType); it != items.end()) bank = dynamic_cast<const fw::UnitBankType*>(it->second.get());
+  }
+  for (const fw::Weapon* weapon : weapons) {
+    if (weapon->gameObject().name() != name) continue;
+    if (std::optional<WeaponStats> stats = StatsOf(weapon->gameObject(), bank)) return FillWeaponStats(page.description, *stats);
+  }
+  return page.description;
 }
 
 void WeaponShop::SelectWeapon() {

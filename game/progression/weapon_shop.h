@@ -6,6 +6,7 @@
 // Shotgun01 are free. The spawn-room routine waits on this shop until the player closes it.
 
 #include <map>
+#include <vector>
 
 #include "engine/core/behaviour.h"
 #include "engine/ui/image.h"
@@ -49,7 +50,11 @@ public:
   bool Owns(WeaponTypes weapon) const;
 
 private:
+  // The page's description with its weapon's numbers filled in (weapon_stats.h).
+  std::string DescriptionOf(const WeaponSelection& page) const;
+
   engine::Event<int>::Token pageToken_;
+  std::vector<WeaponSelection*> pages_;  // kept to look the pages up without allocating each frame
 };
 
 }  // namespace game

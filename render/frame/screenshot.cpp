@@ -3,8 +3,7 @@
 #include <epoxy/gl.h>
 #include <stb_image_write.h>
 
-#include <cerrno>
-#include <cstring>
+#include "engine/files/atomic_file.h"
 
 namespace render {
 
@@ -32,12 +31,18 @@ bool WritePng(const Picture& picture, const std::string& path, std::string& erro
   }
   // OpenGL's rows run bottom to top, a PNG's top to bottom.
   stbi_flip_vertically_on_write(1);
-  errno = 0;
-  if (stbi_write_png(path.c_str(), picture.width, picture.height, 4, picture.rgba.data(), picture.width * 4) == 0) {
-    error = "screenshot: could not write " + path + (errno ? std::string(": ") + std::strerror(errno) : "");
+  std::string png;
+  const auto append = [](void* context, void* data, int size) {
+    static_cast<std::string*>(context)->append(static_cast<const char*>(data), static_cast<size_t>(size));
+  };
+  if (stbi_write_png_to_func(append, &png, picture.width, picture.height, 4, picture.rgba.data(), picture.width * 4) == 0) {
+    error = "screenshot: the picture could not be encoded for " + path;
     return false;
   }
-  return true;
+  std::string problem;
+  if (engine::WriteFileAtomically(path, png, problem)) return true;
+  error = "screenshot: " + problem;
+  return false;
 }
 
 }  // namespace render

@@ -275,11 +275,22 @@ void UiRenderer::DrawText(const engine::Text& text, const PixelRect& rect, const
   const float lineHeight = face.lineHeight * k;
   const float block = lineHeight * static_cast<float>(lines_.size());
   const float top = row == 0 ? rect.y1 : row == 1 ? (rect.y0 + rect.y1 + block) * 0.5f : rect.y0 + block;
-  // Every text casts a small shadow, so it reads over a lit wall as well as over a dark one.
+  // Every text casts a small shadow, so it reads over a lit wall as well as over a dark one; an
+  // outlined text is drawn dark eight times around itself first, so it reads over anything.
   const float shadow = std::max(1.0f, pixelSize * 0.06f);
+  const float edge = text.outline > 0 ? std::max(1.0f, text.outline * pass.canvasScale * pass.pixelRatio) : 0;
+  struct Offset {
+    float dx, dy;
+  };
+  const Offset kShadowOnly[] = {{shadow, -shadow}, {0, 0}};
+  const Offset kOutlined[] = {{-edge, -edge}, {0, -edge}, {edge, -edge}, {-edge, 0}, {edge, 0},
+                              {-edge, edge},  {0, edge},  {edge, edge},  {0, 0}};
+  const Offset* offsets = edge > 0 ? kOutlined : kShadowOnly;
+  const int layers = edge > 0 ? 9 : 2;
 
-  for (int layer = 0; layer < 2; ++layer) {
-    const float dx = layer == 0 ? shadow : 0, dy = layer == 0 ? -shadow : 0;
+  for (int layer = 0; layer < layers; ++layer) {
+    const float dx = offsets[layer].dx, dy = offsets[layer].dy;
+    const bool dark = layer + 1 < layers;
     for (size_t l = 0; l < lines_.size(); ++l) {
       const Line& line = lines_[l];
       float pen = column == 0 ? rect.x0 : column == 1 ? (rect.x0 + rect.x1 - line.width) * 0.5f : rect.x1 - line.width;
@@ -288,7 +299,7 @@ void UiRenderer::DrawText(const engine::Text& text, const PixelRect& rect, const
       for (size_t i = line.begin; i < line.end && i < glyphs.size(); ++i) {
         const Glyph& g = face.glyphs[glyphs[i].glyph];
         Color color = glyphs[i].color;
-        if (layer == 0) color = {kShadow.r, kShadow.g, kShadow.b, kShadow.a * color.a};
+        if (dark) color = {kShadow.r, kShadow.g, kShadow.b, kShadow.a * color.a};
         batch_->Quad({pen + g.x0 * k, baseline - g.y1 * k, pen + g.x1 * k, baseline - g.y0 * k}, color, face.texture,
                      {g.u0, g.v1}, {g.u1, g.v0});
         pen += g.advance * k;

@@ -61,7 +61,7 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string& 
   std::unique_ptr<Window> window(new Window());
   TuneSoftwareRenderer();
   const char* requested = std::getenv("SDL_VIDEODRIVER");
-  if (!HasDisplay() && !(requested && *requested)) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+  if (options.offscreen || (!HasDisplay() && !(requested && *requested))) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
   // Losing focus must not minimise a fullscreen game: the game pauses instead.
   SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {

@@ -19,6 +19,7 @@ struct WindowOptions {
   int width = 1280;   // in points
   int height = 720;
   bool fullscreen = false;  // at the desktop's resolution
+  bool offscreen = false;   // draw to an offscreen surface even where there is a display
 };
 
 class Window {

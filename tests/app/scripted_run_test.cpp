@@ -140,7 +140,8 @@ TEST_F(ScriptedRunTest, TheRealHubReplaysAScriptAndDumpsEveryObject) {
 
   ProcessResult unwritable = Run({"--frames", "1", "--dump-state", (dir / "no-folder" / "state.json").string()});
   EXPECT_EQ(unwritable.exitCode, 2);
-  EXPECT_NE(unwritable.err.find("cannot write the state to"), std::string::npos) << unwritable.err;
+  EXPECT_NE(unwritable.err.find("is in a folder that does not exist"), std::string::npos) << unwritable.err;
+  EXPECT_EQ(unwritable.out.find("ran 1 frames"), std::string::npos) << "refused before the run";
 }
 
 }  // namespace

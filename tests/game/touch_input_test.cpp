@@ -280,7 +280,7 @@ TEST_F(TouchInputTest, LookIsWorkedOutOncePerFrameWithSensitivityAndInversion) {
 
 // The rig as laid out for a phone held sideways: every control answers a thumb at its centre, on
 // screens of three shapes, and the joystick sits bottom left, the fire button bottom right and the
-// weapon select and pause at the top.
+// weapon select between them at the bottom centre, clear of the middle of the view.
 TEST_F(TouchInputTest, EveryOnScreenControlAnswersAThumbWhereItIsDrawn) {
   struct Case {
     const char* control;
@@ -291,10 +291,10 @@ TEST_F(TouchInputTest, EveryOnScreenControlAnswersAThumbWhereItIsDrawn) {
       {"Joystick", nullptr, 0, 0.3f, 0, 0.45f},       {"Button-Fire", "Attack", 0.7f, 1, 0, 0.45f},
       {"Button-Zoom", "Zoom", 0.55f, 1, 0, 0.45f},     {"Button-Reload", "Reload", 0.55f, 1, 0, 0.6f},
       {"Button-Jump", "Jump", 0.55f, 1, 0, 0.6f},      {"Button-Crouch", "Crouch", 0.5f, 1, 0, 0.45f},
-      {"Button-Run", "Run", 0, 0.45f, 0, 0.45f},       {"Button-PrevWeapon", "SetPrevWeapon", 0.3f, 0.5f, 0.75f, 1},
-      {"Button-NextWeapon", "SetNextWeapon", 0.5f, 0.7f, 0.75f, 1},
-      {"WeaponSwitcher", "WeaponSelect", 0.4f, 0.6f, 0.75f, 1},
-      {"Button-ClearWeapon", "ClearWeapon", 0.4f, 0.6f, 0.7f, 1},
+      {"Button-Run", "Run", 0, 0.45f, 0, 0.45f},       {"Button-PrevWeapon", "SetPrevWeapon", 0.3f, 0.5f, 0, 0.2f},
+      {"Button-NextWeapon", "SetNextWeapon", 0.5f, 0.7f, 0, 0.2f},
+      {"WeaponSwitcher", "WeaponSelect", 0.4f, 0.6f, 0, 0.2f},
+      {"Button-ClearWeapon", "ClearWeapon", 0.5f, 0.7f, 0, 0.3f},
   };
   Hold("Pistol");
   for (Vector2 screen : {Vector2(1280, 720), Vector2(2400, 1080), Vector2(1024, 768)}) {

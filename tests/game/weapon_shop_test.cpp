@@ -6,6 +6,10 @@
 #include "game/flow/saved_progress.h"
 #include "game/flow/settings_x.h"
 #include "game/progression/equip_menu.h"
+#include "game/progression/price_colour.h"
+#include "game/progression/skill_effect_text.h"
+#include "game/progression/skill_effects.h"
+#include "framework/weapons/effect_bullet.h"
 #include "game/common/find_including_hidden.h"
 #include "game/progression/weapon_selection.h"
 #include "game/progression/weapon_shop.h"
@@ -68,7 +72,8 @@ TEST_F(WeaponShopTest, ANewGameOwnsTheThreeFreeWeaponsAndNoOther) {
   EXPECT_EQ(MainLabel(), "SELECT");
   ShowPage(W::Revolver);
   EXPECT_EQ(MainLabel(), "PURCHASE");
-  EXPECT_EQ(At("WeaponMenu/Details/Description").GetComponent<Text>()->text, shop->currentWeaponSelection->description);
+  EXPECT_EQ(At("WeaponMenu/Details/Description").GetComponent<Text>()->text.find('{'), std::string::npos)
+      << "the page's numbers are filled from the weapon";
   EXPECT_EQ(At("WeaponMenu/Picture").GetComponent<Image>()->picture->assetName(), "weapons/revolver");
 }
 
@@ -220,6 +225,91 @@ TEST(SpawnRoomShops, TheRoutineWalksThroughBothShopsBeforeArming) {
   fw::LocalPlayer* player = manager.localPlayer();
   ASSERT_NE(player, nullptr);
   EXPECT_EQ(player->currentWeaponName(), "Shotgun01") << "armed from a new game's loadout";
+}
+
+// The hub as it ships: every number a shop page states is the weapon's own, and each price shows at
+// a glance whether the orbs held pay for it.
+TEST(SpawnRoomShops, APageStatesItsWeaponsOwnNumbersAndColoursItsPriceByTheOrbsHeld) {
+  GameWorld game;
+  game.Load("SpawnRoom");
+  game::GameManager& manager = GameWorld::Manager();
+  manager.ResetData();
+  GameObject* armory = game::FindIncludingHidden(game.world, "WeaponShop");
+  ASSERT_NE(armory, nullptr);
+  armory->SetActive(true);
+  game.Frames(1);
+  auto* list = armory->GetComponentInChildren<ScrollSnapList>();
+  auto* shop = armory->GetComponent<game::WeaponShop>();
+  const Text* description = armory->transform().Find("WeaponMenu/Details/Description")->gameObject().GetComponent<Text>();
+  struct Case {
+    W weapon;
+    std::vector<std::string> says;
+  };
+  // Each row as the weapon's data has it: its bullet or blast, its projectiles a shot, its bank.
+  const Case cases[] = {
+      {W::LaserPistol, {"Damage 8 ", "Rounds unlimited"}},
+      {W::Shotgun01, {"8 pellets at a pump", "Damage 6 x 8 pellets", "Shells 8"}},
+      {W::SuperShotgun, {"Two barrels, 14 pellets", "Damage 6 x 14 pellets", "Shells 2"}},
+      {W::Revolver, {"6 heavy rounds", "Damage 35 ", "Rounds 6"}},
+      {W::PlasmaRifle, {"blast", "Cells 24"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(engine::EnumName(c.weapon));
+    for (int page = 0; page < list->pageCount(); ++page) {
+      if (list->PageObject(page)->GetComponent<game::WeaponSelection>()->weaponType == c.weapon) list->GoToPage(page);
+    }
+    game.Frames(1);
+    ASSERT_EQ(shop->currentWeaponSelection->weaponType, c.weapon);
+    for (const std::string& part : c.says) EXPECT_NE(description->text.find(part), std::string::npos) << description->text;
+    EXPECT_EQ(description->text.find('{'), std::string::npos) << description->text;
+  }
+
+  game::WeaponSelection* revolver = nullptr;
+  for (GameObject* page : list->entries()) {
+    auto* selection = page->GetComponent<game::WeaponSelection>();
+    if (selection->weaponType == W::Revolver) revolver = selection;
+  }
+  ASSERT_NE(revolver, nullptr);
+  const Text* price = revolver->price->GetComponentInChildren<Text>(true);
+  ASSERT_NE(price, nullptr);
+  manager.totalOrbsGathered = revolver->priceInt - 1;
+  game.Frames(1);
+  EXPECT_EQ(price->color, game::kUnaffordablePrice) << "one orb short";
+  manager.totalOrbsGathered = revolver->priceInt;
+  game.Frames(1);
+  EXPECT_EQ(price->color, game::kAffordablePrice) << "exactly the price pays";
+}
+
+// The upgrade shop's lines state what a level of each skill gives from the numbers the player's
+// body uses.
+TEST(SpawnRoomShops, EachSkillLineStatesTheNumberItsSkillUses) {
+  GameWorld game;
+  game.Load("SpawnRoom");
+  GameObject* upgrades = game::FindIncludingHidden(game.world, "UpgradeShop");
+  ASSERT_NE(upgrades, nullptr);
+  upgrades->SetActive(true);
+  game.Frames(1);
+  std::vector<game::SkillEffectText*> lines;
+  upgrades->GetComponentsInChildren<game::SkillEffectText>(lines, true);
+  struct Case {
+    game::Skills skill;
+    std::string says;
+  };
+  const Case cases[] = {{game::Skills::Health, "+5 maximum health each level"},
+                        {game::Skills::Armor, "+5 maximum armour each level"},
+                        {game::Skills::Defense, "Every hit costs 0.2 less each level"},
+                        {game::Skills::Damage, "Every bullet hits 0.2 harder each level"}};
+  ASSERT_EQ(lines.size(), std::size(cases));
+  EXPECT_FLOAT_EQ(game::EffectPerLevel(game::Skills::Damage), fw::EffectBullet::DamageCoefcient);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(engine::EnumName(c.skill));
+    const game::SkillEffectText* line = nullptr;
+    for (const game::SkillEffectText* l : lines) {
+      if (l->skill == c.skill) line = l;
+    }
+    ASSERT_NE(line, nullptr);
+    EXPECT_EQ(line->gameObject().GetComponent<Text>()->text, c.says);
+  }
 }
 
 }  // namespace

@@ -312,6 +312,42 @@ TEST_F(SceneTest, TheUiDrawsOverTheSceneAnchoredToTheScreen) {
   for (int x = 200; x < 320; x += 7) EXPECT_TRUE(Near(blank.At(x, 160), kSky)) << "no text, no letters";
 }
 
+// An outlined text is ringed dark on every side, so a pale number reads on a pale floor; a plain
+// text only casts its shadow down and to the right.
+TEST_F(SceneTest, AnOutlinedTextIsEdgedDarkOnEverySide) {
+  Transform& canvas = MakeCanvas();
+  Widget("Floor", canvas, {0, 0}, {320, 180})->AddComponent<Image>()->color = Color::White();
+  auto* text = Widget("Count", canvas, {0, 0}, {200, 60})->AddComponent<Text>();
+  text->text = "100";
+  text->fontSize = 40;
+  text->alignment = TextAnchor::MiddleCenter;
+  text->color = Color::White();
+  struct Extent {
+    int left = 1 << 20, top = -1, dark = 0;
+  };
+  auto darkExtent = [&]() {
+    const Picture picture = Draw();
+    Extent e;
+    for (int y = 0; y < picture.height; ++y) {
+      for (int x = 0; x < picture.width; ++x) {
+        const auto p = picture.At(x, y);
+        if (p.r + p.g + p.b > 300) continue;
+        ++e.dark;
+        e.left = std::min(e.left, x);
+        e.top = std::max(e.top, y);
+      }
+    }
+    return e;
+  };
+  const Extent shadowed = darkExtent();
+  text->outline = 3;
+  const Extent outlined = darkExtent();
+  ASSERT_GT(shadowed.dark, 0) << "the shadow shows on white";
+  EXPECT_GT(outlined.dark, shadowed.dark * 3 / 2) << "more of an edge than a shadow";
+  EXPECT_GE(outlined.top, shadowed.top + 3) << "edged above the letters too";
+  EXPECT_LE(outlined.left, shadowed.left - 3) << "and to their left";
+}
+
 TEST_F(SceneTest, AButtonLightsUnderThePointerDarkensWhenHeldAndFadesWhenItCannotBePressed) {
   camera->backgroundColor = Color::Black();
   Transform& canvas = MakeCanvas();

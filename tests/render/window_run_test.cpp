@@ -6,24 +6,13 @@
 #include <string>
 
 #include "app/run_process.h"
+#include "render/offscreen_environment.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using testing_support::OffscreenEnvironment;
 using testing_support::RunProcess;
-
-// The game program drawing offscreen, as on a machine without a display.
-std::vector<std::string> OffscreenEnvironment() {
-  std::vector<std::string> env = {"DISPLAY=", "WAYLAND_DISPLAY=", "SDL_AUDIODRIVER=dummy"};
-#ifdef UC_MESA_DRIVER
-  // Mesa's driver stays loaded to the end, so the leak check sees its memory as still in use; the
-  // sanitizer then has to accept a library loaded before its own runtime.
-  env.push_back(std::string("LD_PRELOAD=") + UC_MESA_DRIVER);
-  const char* asan = std::getenv("ASAN_OPTIONS");
-  env.push_back(std::string("ASAN_OPTIONS=") + (asan ? std::string(asan) + ":" : "") + "verify_asan_link_order=0");
-#endif
-  return env;
-}
 
 TEST(WindowRun, WithoutADisplayAScreenshotIsDrawnOffscreenAndTheFrameTimesReported) {
   const fs::path dir = testing_support::FreshTempDir("uc_window_run_");
