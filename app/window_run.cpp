@@ -8,6 +8,7 @@
 #include "app/state_dump.h"
 #include "engine/content/content_library.h"
 #include "engine/core/world.h"
+#include "game/menus/player_options.h"
 #include "render/window_game.h"
 
 namespace app {
@@ -25,16 +26,19 @@ std::optional<int> RunInWindow(const Options& options, std::chrono::steady_clock
   }
   std::optional<StartedGame> game = StartGame(options, err);
   if (!game) return 2;
+  engine::World& world = *game->world;
+  // The command line's window mode is for this launch; the stored options decide otherwise.
+  const game::PlayerOptions stored = game::ReadPlayerOptions(world.settings());
   render::WindowGameOptions window;
   window.window.width = options.width;
   window.window.height = options.height;
-  window.window.fullscreen = options.fullscreen.value_or(false);
+  window.window.fullscreen = options.fullscreen.value_or(stored.fullscreen);
+  window.window.vsync = stored.vsync;
   window.frames = options.frames;
   window.fpsCap = options.fpsCap;
   window.screenshot = options.screenshot;
   window.frameStats = options.frameStats;
   window.launched = launched;
-  engine::World& world = *game->world;
   std::optional<Autopilot> autopilot;
   if (options.autopilot) autopilot.emplace(game->seed, options.autopilotStopFloor);
   if (script) {

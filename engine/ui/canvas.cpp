@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "engine/ui/ui_scale.h"
+
 namespace engine {
 
 void Canvas::Fields(FieldVisitor& v) {
@@ -17,7 +19,7 @@ float Canvas::ScaleFactor(Vector2 screenSize) const {
   float byWidth = std::log2(screenSize.x / referenceResolution.x);
   float byHeight = std::log2(screenSize.y / referenceResolution.y);
   float match = math::Clamp01(matchWidthOrHeight);
-  return std::exp2(byWidth + (byHeight - byWidth) * match);
+  return std::exp2(byWidth + (byHeight - byWidth) * match) * UiScale::Get(world());
 }
 
 }  // namespace engine

@@ -31,7 +31,7 @@ public:
   // Canvases with a higher order are drawn over (and hit before) lower ones.
   int sortingOrder = 0;
 
-  // Screen pixels per reference pixel for a screen of that size.
+  // Screen pixels per reference pixel for a screen of that size, times the world's UiScale.
   float ScaleFactor(Vector2 screenSize) const;
 };
 

@@ -8,6 +8,8 @@
 #include "engine/ui/toggle.h"
 #include "engine/ui/ui_hit_test.h"
 #include "render/window/window.h"
+#include "game/menus/player_options.h"
+#include "rig/controls.h"
 #include "rig/touch_pad.h"
 
 namespace render {
@@ -84,11 +86,45 @@ bool InputDevices::Poll(engine::World& world, float secondsSinceLastPoll) {
   bool open = true;
   while (SDL_PollEvent(&event)) open = Handle(world, event) && open;
   gamepad_.Update(secondsSinceLastPoll);
+  ShowTouchControls(world);
   // A pause or a new scene hands the mouse back to the menus.
   const bool newScene = world.activeScene().name != sceneName_;
   sceneName_ = world.activeScene().name;
   if (window_.mouseCaptured() && (world.time().timeScale() <= 0 || newScene)) SetCapture(false);
   return open;
+}
+
+void InputDevices::ShowTouchControls(engine::World& world) {
+  const game::TouchControlsMode mode = game::ReadPlayerOptions(world.settings()).touchControls;
+  const bool shown = mode == game::TouchControlsMode::Shown || (mode == game::TouchControlsMode::Automatic && touchPlayer_);
+  rig::Controls::Of(world).SetTouchOnlyControlsShown(shown);
+}
+
+void InputDevices::NoteDevice(const SDL_Event& event) {
+  switch (event.type) {
+    case SDL_FINGERDOWN:
+      touchPlayer_ = true;
+      break;
+    case SDL_MOUSEBUTTONDOWN:
+      if (event.button.which != SDL_TOUCH_MOUSEID) touchPlayer_ = false;
+      break;
+    case SDL_KEYDOWN:
+    case SDL_CONTROLLERBUTTONDOWN:
+      touchPlayer_ = false;
+      break;
+    default:
+      break;
+  }
+}
+
+bool InputDevices::ToggleFullscreenKey(engine::World& world, const SDL_Event& event) {
+  if (event.type != SDL_KEYDOWN) return false;
+  const SDL_Scancode key = event.key.keysym.scancode;
+  const bool altEnter = (key == SDL_SCANCODE_RETURN || key == SDL_SCANCODE_KP_ENTER) && (event.key.keysym.mod & KMOD_ALT);
+  if (key != SDL_SCANCODE_F11 && !altEnter) return false;
+  // Stored like the options' toggle, which the window follows; a held key switches once.
+  if (!event.key.repeat) world.settings().SetInt(game::kFullscreenKey, window_.fullscreen() ? 0 : 1);
+  return true;
 }
 
 void InputDevices::HandleMouseButton(engine::World& world, const SDL_Event& event) {
@@ -97,8 +133,11 @@ void InputDevices::HandleMouseButton(engine::World& world, const SDL_Event& even
   const engine::Vector2 windowPoint{static_cast<float>(event.button.x), static_cast<float>(event.button.y)};
   const engine::Vector2 screenPoint = ToScreenPoint(windowPoint, size);
   if (event.type == SDL_MOUSEBUTTONDOWN) {
-    // The look pad is a phone's stand-in for a mouse: on the desktop a click there plays.
-    if (dynamic_cast<rig::TouchPad*>(engine::UIHitTest(world, screenPoint, size))) {
+    // The look pad is a phone's stand-in for a mouse: on the desktop a click there plays, as does
+    // a click on a touch control the window does not show.
+    const auto* hit = engine::UIHitTest(world, screenPoint, size);
+    const auto* control = dynamic_cast<const rig::TouchControl*>(hit);
+    if (dynamic_cast<const rig::TouchPad*>(hit) || (control && control->hiddenWithoutTouch())) {
       if (world.time().timeScale() > 0) SetCapture(true);
       return;
     }
@@ -132,6 +171,8 @@ bool InputDevices::Handle(engine::World& world, const SDL_Event& event) {
     default:
       break;
   }
+  NoteDevice(event);
+  if (ToggleFullscreenKey(world, event)) return true;
   if (gamepad_.Handle(event)) return true;
   if (fingers_.Handle(world, event, size)) return true;
   const bool captured = window_.mouseCaptured();

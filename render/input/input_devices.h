@@ -9,6 +9,9 @@
 // phone), and released by Escape, by a pause (game time stopped), by a scene load and by losing
 // the window's focus. Released, it points at menus and on-screen buttons.
 //
+// F11 and Alt+Enter switch full screen at any time (stored, as the options' toggle is); the
+// touch-only on-screen controls show by the player's option, automatically for a touch player.
+//
 // Losing focus lets go of everything held and pauses the game the way a player would: it presses
 // the game's pause button when one is shown, else, while the game runs with no menu up, the rig's
 // "Pause" control.
@@ -62,6 +65,13 @@ private:
   void HandleMouseButton(engine::World& world, const SDL_Event& event);
   void SetCapture(bool captured);
   void FocusLost(engine::World& world);
+  // F11 and Alt+Enter switch between full screen and a window at any time; true when it was one.
+  bool ToggleFullscreenKey(engine::World& world, const SDL_Event& event);
+  // The last device pressed decides whether the player plays by touch.
+  void NoteDevice(const SDL_Event& event);
+  // The touch-only controls by the player's option: shown, hidden, or (automatic) shown once a
+  // finger is seen and hidden again when the mouse, the keyboard or a pad is pressed.
+  void ShowTouchControls(engine::World& world);
 
   Window& window_;
   ControlSink& sink_;
@@ -70,6 +80,7 @@ private:
   Gamepad gamepad_;
   TouchFingers fingers_;
   bool mouseOnControl_ = false;  // the mouse holds an on-screen control as finger 0
+  bool touchPlayer_ = false;     // a finger was the last device pressed
   std::string sceneName_;
 };
 

@@ -1,5 +1,7 @@
 #include "render/ui/ui_renderer.h"
 
+#include "rig/touch_control.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -122,6 +124,7 @@ PixelRect UiRenderer::ToPixels(const engine::ScreenRect& rect, const Pass& pass)
 
 void UiRenderer::DrawObject(const engine::GameObject& object, const Pass& pass) {
   if (!object.activeInHierarchy() || object.isMarkedForDestroy()) return;
+  if (const auto* control = object.GetComponent<rig::TouchControl>(); control && control->hiddenWithoutTouch()) return;
   const engine::UIRect* layout = object.GetComponent<engine::UIRect>();
   const engine::ScreenRect screen =
       layout ? layout->ComputeScreenRect(pass.points) : engine::ScreenRect{{0, 0}, pass.points};

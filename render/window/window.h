@@ -19,6 +19,7 @@ struct WindowOptions {
   int width = 1280;   // in points
   int height = 720;
   bool fullscreen = false;  // at the desktop's resolution
+  bool vsync = true;
 };
 
 class Window {
@@ -44,6 +45,12 @@ public:
   bool mouseCaptured() const { return mouseCaptured_; }
   bool focused() const;
 
+  // Full screen at the desktop's resolution, or a window of the size it had.
+  void SetFullscreen(bool fullscreen);
+  bool fullscreen() const { return fullscreen_; }
+  // Vsync on (adaptive where offered) or off; where the system offers none it stays off and the
+  // game paces itself.
+  void SetVsync(bool on);
   bool vsync() const { return vsync_; }
   bool offscreen() const { return offscreen_; }
   const std::string& videoDriver() const { return driver_; }
@@ -56,6 +63,7 @@ private:
   SDL_Window* window_ = nullptr;
   void* context_ = nullptr;
   bool vsync_ = false;
+  bool fullscreen_ = false;
   bool offscreen_ = false;
   bool mouseCaptured_ = false;
   std::string driver_;

@@ -262,6 +262,62 @@ TEST_F(MenusRunTest, AnOptionSurvivesARestart) {
       << "the next launch looks at the stored speed";
 }
 
+TEST_F(MenusRunTest, TheFurtherOptionsAreStoredAtOnceAndTakeEffectAfterARestart) {
+  // A press in the middle of a bar takes its middle value; a toggle's press flips it.
+  ProcessResult set = Run(30,
+                          "5 click MainMenu/PolicyMenu/Accept\n"
+                          "10 click MainMenu/ButtonGroup/OPTIONS\n"
+                          "15 click MainMenu/Options/Panel/FieldOfView\n"
+                          "16 click MainMenu/Options/Panel/HorizontalLook\n"
+                          "17 click MainMenu/Options/Panel/InvertLook\n"
+                          "18 click MainMenu/Options/Panel/CameraShake\n"
+                          "19 click MainMenu/Options/Panel/HitFlash\n"
+                          "20 click MainMenu/Options/Panel/FrameCap\n"
+                          "21 click MainMenu/Options/Panel/TouchControls\n");
+  ASSERT_EQ(set.exitCode, 0) << set.output;
+  EXPECT_EQ(set.err.find("click"), std::string::npos) << set.err;
+  EXPECT_FLOAT_EQ(Stored()->GetFloat("FieldOfView", -1), 80);
+  EXPECT_NEAR(Stored()->GetFloat("HorizontalLookScale", -1), 2.125f, 1e-3);
+  EXPECT_EQ(Stored()->GetInt("InvertLook", -1), 1);
+  EXPECT_EQ(Stored()->GetInt("CameraShake", -1), 0);
+  EXPECT_EQ(Stored()->GetInt("HitFlash", -1), 0);
+  EXPECT_EQ(Stored()->GetInt("FrameCap", -1), 120);
+  EXPECT_EQ(Stored()->GetInt("TouchControls", -1), 1) << "automatic, then always shown";
+  EXPECT_EQ(Component("MainMenu/Options/Panel/FieldOfViewLabel", "Text")["text"], "FIELD OF VIEW 80");
+  EXPECT_EQ(Component("MainMenu/Options/Panel/TouchControls/Label", "Text")["text"], "TOUCH CONTROLS: SHOWN");
+
+  // The next launch plays with them: the floor's camera, look and effects follow what was stored.
+  ASSERT_EQ(Run(40, "10 click MainMenu/ButtonGroup/NEW GAME\n11 click MainMenu/ControlSchemeMenu/FireButton\n").exitCode, 0);
+  ASSERT_EQ(dump["scene"], "Floor");
+  EXPECT_FLOAT_EQ(Component("Player/MainCamera", "FirstPersonCamera")["renderingFieldOfView"].get<float>(), 80);
+  EXPECT_FLOAT_EQ(Component("Player/MainCamera", "Camera")["fieldOfView"].get<float>(), 80) << "the view is drawn so";
+  const json& look = Component("Player", "TouchInputBridge");
+  EXPECT_EQ(look["mouseLookInvert"], true);
+  EXPECT_NEAR(look["mouseLookSensitivity"][0].get<float>(), 2 * 2.125f, 1e-3) << "the sensitivity times the axis's scale";
+  EXPECT_NEAR(look["mouseLookSensitivity"][1].get<float>(), 2, 1e-3);
+  EXPECT_EQ(Component("Player/MainCamera", "CameraShake")["enabled"], false);
+  EXPECT_EQ(Component("Player/MainCamera", "PainDisplay")["enabled"], false);
+}
+
+TEST_F(MenusRunTest, InvertedLookTurnsTheViewTheOtherWay) {
+  const char* const play =
+      "10 click MainMenu/ButtonGroup/NEW GAME\n11 click MainMenu/ControlSchemeMenu/FireButton\n40 motion Mouse Y 3\n";
+  float pitch[2] = {0, 0};
+  for (int invert = 0; invert < 2; ++invert) {
+    SCOPED_TRACE(invert);
+    fs::remove_all(dir / "data");
+    fs::create_directories(dir / "data");
+    Prepare([invert](engine::SettingsStore& s) {
+      s.SetInt("PolicyAccepted", 1);
+      s.SetInt("InvertLook", invert);
+    });
+    ASSERT_EQ(Run(50, play).exitCode, 0);
+    pitch[invert] = Component("Player/MainCamera", "FirstPersonCamera")["pitch"].get<float>();
+  }
+  EXPECT_NE(pitch[0], 0) << "the motion turned the view";
+  EXPECT_FLOAT_EQ(pitch[1], -pitch[0]) << "inverted, the same push turns it as far the other way";
+}
+
 TEST_F(MenusRunTest, DamagedOptionsAreSaidOnceAndSetBack) {
   Prepare([](engine::SettingsStore& s) {
     s.SetFloat("Volume", 40);

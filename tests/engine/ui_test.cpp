@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
@@ -10,6 +12,7 @@
 #include "engine/ui/toggle.h"
 #include "engine/ui/ui_hit_test.h"
 #include "engine/ui/ui_rect.h"
+#include "engine/ui/ui_scale.h"
 #include "scene_fixture.h"
 
 namespace engine::testing {
@@ -229,6 +232,21 @@ TEST_F(UiTest, LayoutFollowsAnchorsOnAnyScreen) {
     EXPECT_NEAR(bar.size.x, c.screenSize.x, 1e-3f);
     EXPECT_NEAR(bar.size.y, 50 * c.scale, 1e-3f);
     EXPECT_NEAR(bar.min.y, 0, 1e-3f);
+  }
+}
+
+TEST_F(UiTest, ThePlayersInterfaceSizeScalesEveryCanvasWithinItsBounds) {
+  auto* box = Widget("Box", {100, 0}, {200, 100})->GetComponent<UIRect>();
+  struct Case {
+    float asked, used;
+  };
+  for (Case c : {Case{1, 1}, Case{1.2f, 1.2f}, Case{0.8f, 0.8f}, Case{5, UiScale::kMax}, Case{0, UiScale::kMin},
+                 Case{std::nanf(""), 1}}) {
+    SCOPED_TRACE(c.asked);
+    UiScale::Of(world).Set(c.asked);
+    const ScreenRect r = box->ComputeScreenRect(screen);
+    EXPECT_NEAR(r.size.x, 200 * c.used, 1e-3f);
+    EXPECT_NEAR(r.center().x, 960 + 100 * c.used, 1e-3f) << "offsets grow with sizes, so the layout keeps its shape";
   }
 }
 

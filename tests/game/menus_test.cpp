@@ -329,6 +329,20 @@ TEST(StoredOptions, BadValuesGoBackToTheirDefaultsWithOneLineEach) {
        [](const SettingsStore& s) { return s.GetInt("Difficulty") == 1; }},
       {"GamePlayTutorialPhase", [](SettingsStore& s) { s.SetInt("GamePlayTutorialPhase", -4); },
        [](const SettingsStore& s) { return s.GetInt("GamePlayTutorialPhase") == 3; }},
+      {"FieldOfView", [](SettingsStore& s) { s.SetFloat("FieldOfView", 170); },
+       [](const SettingsStore& s) { return s.GetFloat("FieldOfView") == 60.0f; }},
+      {"FieldOfView", [](SettingsStore& s) { s.SetInt("FieldOfView", 90); },
+       [](const SettingsStore& s) { return s.GetFloat("FieldOfView") == 60.0f; }},
+      {"InvertLook", [](SettingsStore& s) { s.SetInt("InvertLook", 2); },
+       [](const SettingsStore& s) { return s.GetInt("InvertLook", -1) == 0; }},
+      {"VerticalLookScale", [](SettingsStore& s) { s.SetFloat("VerticalLookScale", 0); },
+       [](const SettingsStore& s) { return s.GetFloat("VerticalLookScale") == 1.0f; }},
+      {"UIScale", [](SettingsStore& s) { s.SetString("UIScale", "big"); },
+       [](const SettingsStore& s) { return s.GetFloat("UIScale") == 1.0f; }},
+      {"FrameCap", [](SettingsStore& s) { s.SetInt("FrameCap", -30); },
+       [](const SettingsStore& s) { return s.GetInt("FrameCap") == 60; }},
+      {"TouchControls", [](SettingsStore& s) { s.SetInt("TouchControls", 3); },
+       [](const SettingsStore& s) { return s.GetInt("TouchControls", -1) == 0; }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.key);

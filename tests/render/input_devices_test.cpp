@@ -294,6 +294,59 @@ TEST_F(DevicesTest, TheMouseLeavesTheLookPadToFingersAndTakesTheOnScreenButtons)
   EXPECT_EQ(sink.log, (std::vector<std::string>{"finger 0 down", "finger 0 up"})) << "elsewhere the mouse is finger 0";
 }
 
+SDL_Event ScancodeKey(SDL_Scancode key, bool down, Uint16 mod = KMOD_NONE, bool repeat = false) {
+  SDL_Event e{};
+  e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+  e.key.keysym.scancode = key;
+  e.key.keysym.sym = SDL_GetKeyFromScancode(key);
+  e.key.keysym.mod = mod;
+  e.key.repeat = repeat;
+  return e;
+}
+
+TEST_F(DevicesTest, F11AndAltEnterSwitchFullScreenThroughTheStoredOption) {
+  OffscreenGl& gl = SharedGl();
+  ASSERT_NE(gl.window, nullptr);
+  ASSERT_FALSE(gl.window->fullscreen());
+  InputDevices input(*gl.window, sink);
+  input.Handle(world, ScancodeKey(SDL_SCANCODE_F11, true));
+  EXPECT_EQ(world.settings().GetInt("Fullscreen", -1), 1) << "F11 in a window asks for full screen";
+  world.settings().SetInt("Fullscreen", 0);
+  input.Handle(world, ScancodeKey(SDL_SCANCODE_F11, true, KMOD_NONE, true));
+  EXPECT_EQ(world.settings().GetInt("Fullscreen", -1), 0) << "a held key switches once";
+  input.Handle(world, ScancodeKey(SDL_SCANCODE_RETURN, true));
+  EXPECT_EQ(world.settings().GetInt("Fullscreen", -1), 0) << "Enter alone is no switch";
+  input.Handle(world, ScancodeKey(SDL_SCANCODE_RETURN, true, KMOD_LALT));
+  EXPECT_EQ(world.settings().GetInt("Fullscreen", -1), 1);
+  EXPECT_TRUE(sink.log.empty()) << "neither key reaches the game's controls";
+}
+
+TEST_F(DevicesTest, TouchOnlyControlsShowForAFingerAndHideForTheMouseUnlessTheOptionSaysOtherwise) {
+  OffscreenGl& gl = SharedGl();
+  ASSERT_NE(gl.window, nullptr);
+  InputDevices input(*gl.window, sink);
+  SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+  const auto shownAfter = [&](const SDL_Event& event) {
+    Send(event);
+    input.Poll(world, 1 / 60.f);
+    return rig::Controls::Of(world).touchOnlyControlsShown();
+  };
+  struct Case {
+    int option;  // -1: not stored (automatic)
+    bool afterFinger, afterMouse;
+  };
+  for (const Case c : {Case{-1, true, false}, Case{0, true, false}, Case{1, true, true}, Case{2, false, false}}) {
+    SCOPED_TRACE(c.option);
+    if (c.option >= 0) world.settings().SetInt("TouchControls", c.option);
+    EXPECT_EQ(shownAfter(Finger(SDL_FINGERUP, 21, 0.99f, 0.99f)), c.option == 1) << "a lifted finger is not a touch player yet";
+    EXPECT_EQ(shownAfter(Finger(SDL_FINGERDOWN, 21, 0.99f, 0.99f)), c.afterFinger);
+    Send(Finger(SDL_FINGERUP, 21, 0.99f, 0.99f));
+    EXPECT_EQ(shownAfter(MouseButton(319, 1, true)), c.afterMouse);
+    Send(MouseButton(319, 1, false));
+    input.Poll(world, 1 / 60.f);
+  }
+}
+
 TEST_F(DevicesTest, AGamepadPluggedInMovesAimsAndFires) {
   OffscreenGl& gl = SharedGl();
   ASSERT_NE(gl.window, nullptr);
