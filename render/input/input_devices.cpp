@@ -65,6 +65,7 @@ void InputDevices::SetCapture(bool captured) {
 
 void InputDevices::FocusLost(engine::World& world) {
   SetCapture(false);
+  recapture_.FocusLost();
   keyboardMouse_.ReleaseAll();
   gamepad_.ReleaseAll();
   fingers_.LiftAll(world, window_.pointSize());
@@ -87,10 +88,12 @@ bool InputDevices::Poll(engine::World& world, float secondsSinceLastPoll) {
   while (SDL_PollEvent(&event)) open = Handle(world, event) && open;
   gamepad_.Update(secondsSinceLastPoll);
   ShowTouchControls(world);
-  // A pause or a new scene hands the mouse back to the menus.
   const bool newScene = world.activeScene().name != sceneName_;
   sceneName_ = world.activeScene().name;
-  if (window_.mouseCaptured() && (world.time().timeScale() <= 0 || newScene)) SetCapture(false);
+  bool release = false;
+  const bool capture = recapture_.Frame(window_.mouseCaptured(), world.time().timeScale() <= 0, newScene, release);
+  if (release) SetCapture(false);
+  if (capture) SetCapture(true);
   return open;
 }
 
@@ -166,7 +169,10 @@ bool InputDevices::Handle(engine::World& world, const SDL_Event& event) {
       if (event.window.event == SDL_WINDOWEVENT_LEAVE) pointer_.Leave();
       return true;
     case SDL_KEYDOWN:
-      if (event.key.keysym.sym == SDLK_ESCAPE) SetCapture(false);
+      if (event.key.keysym.scancode == SDL_SCANCODE_ESCAPE && window_.mouseCaptured()) {
+        SetCapture(false);
+        recapture_.EscapePressed();
+      }
       break;
     default:
       break;

@@ -7,7 +7,8 @@
 // The mouse is captured (hidden, raw relative motion for looking) once the player clicks into
 // the game while it runs (free space, or the on-screen look pad, which stands in for a mouse on a
 // phone), and released by Escape, by a pause (game time stopped), by a scene load and by losing
-// the window's focus. Released, it points at menus and on-screen buttons.
+// the window's focus. Released, it points at menus and on-screen buttons. When the game goes on
+// after a pause that released it (Escape's included), it is captured again.
 //
 // F11 and Alt+Enter switch full screen at any time (stored, as the options' toggle is); the
 // touch-only on-screen controls show by the player's option, automatically for a touch player.
@@ -23,6 +24,7 @@
 #include "render/input/control_sink.h"
 #include "render/input/gamepad.h"
 #include "render/input/keyboard_mouse.h"
+#include "render/input/mouse_recapture.h"
 #include "render/input/touch_fingers.h"
 #include "render/input/ui_pointer.h"
 
@@ -81,6 +83,7 @@ private:
   TouchFingers fingers_;
   bool mouseOnControl_ = false;  // the mouse holds an on-screen control as finger 0
   bool touchPlayer_ = false;     // a finger was the last device pressed
+  MouseRecapture recapture_;
   std::string sceneName_;
 };
 

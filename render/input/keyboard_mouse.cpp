@@ -8,19 +8,25 @@ namespace render {
 
 namespace {
 
-// The rig button a key drives; empty for keys the game does not use.
-std::string_view ButtonOfKey(SDL_Keycode key) {
+// The rig button a key drives, by the key's place on the keyboard, so the keys sit under the same
+// fingers on any layout; empty for keys the game does not use.
+std::string_view ButtonOfKey(SDL_Scancode key) {
   switch (key) {
-    case SDLK_r: return control::kReload;
-    case SDLK_e: return control::kInteract;
-    case SDLK_SPACE: return control::kJump;
-    case SDLK_LSHIFT:
-    case SDLK_RSHIFT: return control::kRun;
-    case SDLK_LCTRL:
-    case SDLK_RCTRL: return control::kCrouch;
-    case SDLK_q: return control::kPreviousWeapon;
-    case SDLK_f: return control::kNextWeapon;
-    case SDLK_ESCAPE: return control::kPause;
+    case SDL_SCANCODE_R: return control::kReload;
+    case SDL_SCANCODE_E: return control::kInteract;
+    case SDL_SCANCODE_SPACE: return control::kJump;
+    case SDL_SCANCODE_LSHIFT:
+    case SDL_SCANCODE_RSHIFT: return control::kRun;
+    case SDL_SCANCODE_LCTRL:
+    case SDL_SCANCODE_RCTRL: return control::kCrouch;
+    case SDL_SCANCODE_Q: return control::kPreviousWeapon;
+    case SDL_SCANCODE_F: return control::kNextWeapon;
+    case SDL_SCANCODE_ESCAPE: return control::kPause;
+    case SDL_SCANCODE_1: return control::kLoadoutSlot[0];
+    case SDL_SCANCODE_2: return control::kLoadoutSlot[1];
+    case SDL_SCANCODE_3: return control::kLoadoutSlot[2];
+    case SDL_SCANCODE_4: return control::kLoadoutSlot[3];
+    case SDL_SCANCODE_5: return control::kLoadoutSlot[4];
     default: return {};
   }
 }
@@ -55,12 +61,12 @@ bool KeyboardMouse::Handle(const SDL_Event& event, bool mouseCaptured) {
     case SDL_KEYUP: {
       if (event.key.repeat) return true;
       const bool down = event.type == SDL_KEYDOWN;
-      const SDL_Keycode key = event.key.keysym.sym;
+      const SDL_Scancode key = event.key.keysym.scancode;
       int direction = -1;
-      if (key == SDLK_a || key == SDLK_LEFT) direction = kLeft;
-      if (key == SDLK_d || key == SDLK_RIGHT) direction = kRight;
-      if (key == SDLK_s || key == SDLK_DOWN) direction = kBack;
-      if (key == SDLK_w || key == SDLK_UP) direction = kForward;
+      if (key == SDL_SCANCODE_A || key == SDL_SCANCODE_LEFT) direction = kLeft;
+      if (key == SDL_SCANCODE_D || key == SDL_SCANCODE_RIGHT) direction = kRight;
+      if (key == SDL_SCANCODE_S || key == SDL_SCANCODE_DOWN) direction = kBack;
+      if (key == SDL_SCANCODE_W || key == SDL_SCANCODE_UP) direction = kForward;
       if (direction >= 0) {
         directions_[static_cast<size_t>(direction)] = down;
         UpdateMove();

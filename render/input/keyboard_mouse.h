@@ -1,6 +1,7 @@
 #pragma once
 
-// The keyboard and the mouse as the rig's controls:
+// The keyboard and the mouse as the rig's controls. Keys are known by their place on the keyboard
+// (named here as on a US layout), so W A S D are the same four keys on an AZERTY keyboard:
 //   W A S D / arrows  move ("Horizontal", "Vertical": -1, 0 or 1 per axis)
 //   mouse motion      look ("Mouse X", "Mouse Y"), while the mouse is captured
 //   left / right      "Attack" / "Zoom", while captured
@@ -8,6 +9,7 @@
 //   Shift Ctrl        "Run", "Crouch" (either side)
 //   wheel, Q / F      "SetPrevWeapon" / "SetNextWeapon"
 //   Escape            "Pause"
+//   1 to 5            "Slot1" to "Slot5", the loadout's slots
 // Key repeats are ignored: a held key is one press.
 
 #include <array>

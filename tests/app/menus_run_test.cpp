@@ -318,6 +318,24 @@ TEST_F(MenusRunTest, InvertedLookTurnsTheViewTheOtherWay) {
   EXPECT_FLOAT_EQ(pitch[1], -pitch[0]) << "inverted, the same push turns it as far the other way";
 }
 
+TEST_F(MenusRunTest, ALoadoutSlotsButtonPutsThatSlotsWeaponInHand) {
+  Prepare([](engine::SettingsStore& s) {
+    s.SetInt("PolicyAccepted", 1);
+    s.SetInt("GameLaunchedFirstTime", 1);
+    s.SetInt("Weapon1", 4);  // the second slot holds the machine gun, which the player owns
+    s.SetInt("Machinegun", 1);
+    s.SetInt("Weapon2", 9);  // the third is empty
+  });
+  const auto inHand = [&](const std::string& script) {
+    EXPECT_EQ(Run(150, script, {"--scene", "Floor"}).exitCode, 0);
+    return Component("Player", "WeaponHandler")["currentWeaponIndex"].get<int>();
+  };
+  const int first = inHand("");
+  EXPECT_NE(inHand("40 press Slot2\n41 release Slot2\n"), first);
+  EXPECT_EQ(inHand("40 press Slot2\n41 release Slot2\n90 press Slot1\n91 release Slot1\n"), first);
+  EXPECT_EQ(inHand("40 press Slot3\n41 release Slot3\n"), first) << "an empty slot takes nothing";
+}
+
 TEST_F(MenusRunTest, DamagedOptionsAreSaidOnceAndSetBack) {
   Prepare([](engine::SettingsStore& s) {
     s.SetFloat("Volume", 40);

@@ -17,6 +17,7 @@
 #include "render/input/gamepad.h"
 #include "render/input/input_devices.h"
 #include "render/input/keyboard_mouse.h"
+#include "render/input/mouse_recapture.h"
 #include "render/input/rig_control_sink.h"
 #include "rig/controls.h"
 #include "rig/touch_button.h"
@@ -47,10 +48,21 @@ struct RecordingSink : ControlSink {
   void FingerUp(int finger, Vector2, Vector2) override { log.push_back("finger " + std::to_string(finger) + " up"); }
 };
 
+// The place of a key of a US layout (SDL's own table needs its video started).
+SDL_Scancode UsPlaceOf(SDL_Keycode key) {
+  if (key >= SDLK_a && key <= SDLK_z) return static_cast<SDL_Scancode>(SDL_SCANCODE_A + (key - SDLK_a));
+  if (key >= SDLK_1 && key <= SDLK_9) return static_cast<SDL_Scancode>(SDL_SCANCODE_1 + (key - SDLK_1));
+  if (key == SDLK_SPACE) return SDL_SCANCODE_SPACE;
+  if (key == SDLK_ESCAPE) return SDL_SCANCODE_ESCAPE;
+  if (key & SDLK_SCANCODE_MASK) return static_cast<SDL_Scancode>(key & ~SDLK_SCANCODE_MASK);
+  return SDL_SCANCODE_UNKNOWN;
+}
+
 SDL_Event Key(SDL_Keycode key, bool down, bool repeat = false) {
   SDL_Event e{};
   e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
   e.key.keysym.sym = key;
+  e.key.keysym.scancode = UsPlaceOf(key);
   e.key.repeat = repeat;
   return e;
 }
@@ -99,7 +111,8 @@ TEST(KeyboardMouse, KeysMoveAndPressTheNamedControlsAndTheCapturedMouseLooks) {
     const char* control;
   } keys[] = {{SDLK_r, "Reload"},        {SDLK_e, "Interact"},      {SDLK_SPACE, "Jump"},
               {SDLK_LSHIFT, "Run"},      {SDLK_RCTRL, "Crouch"},    {SDLK_q, "SetPrevWeapon"},
-              {SDLK_f, "SetNextWeapon"}, {SDLK_ESCAPE, "Pause"}};
+              {SDLK_f, "SetNextWeapon"}, {SDLK_ESCAPE, "Pause"},     {SDLK_1, "Slot1"},
+              {SDLK_5, "Slot5"}};
   for (const auto& k : keys) {
     sink.log.clear();
     device.Handle(Key(k.key, true), true);
@@ -127,6 +140,21 @@ TEST(KeyboardMouse, KeysMoveAndPressTheNamedControlsAndTheCapturedMouseLooks) {
   wheel.wheel.y = -1;
   device.Handle(wheel, false);
   EXPECT_EQ(sink.log, (std::vector<std::string>{"press SetNextWeapon", "release SetNextWeapon"}));
+}
+
+TEST(KeyboardMouse, KeysAreKnownByTheirPlaceNotTheirLabel) {
+  RecordingSink sink;
+  KeyboardMouse device(sink);
+  // On an AZERTY keyboard the key where a US keyboard has W is labelled Z, and A sits where Q is.
+  SDL_Event forward = Key(SDLK_z, true);
+  forward.key.keysym.scancode = SDL_SCANCODE_W;
+  device.Handle(forward, true);
+  EXPECT_EQ(sink.axes["Vertical"], 1) << "the key under the left middle finger walks forward";
+  SDL_Event labelledW = Key(SDLK_w, true);
+  labelledW.key.keysym.scancode = SDL_SCANCODE_Z;
+  sink.axes.clear();
+  device.Handle(labelledW, true);
+  EXPECT_EQ(sink.axes.count("Vertical"), 0u) << "a W somewhere else on the keyboard is not the forward key";
 }
 
 TEST(Gamepad, SticksHaveARadialDeadZoneAndACurve) {
@@ -345,6 +373,39 @@ TEST_F(DevicesTest, TouchOnlyControlsShowForAFingerAndHideForTheMouseUnlessTheOp
     Send(MouseButton(319, 1, false));
     input.Poll(world, 1 / 60.f);
   }
+}
+
+TEST(MouseRecapture, TheMouseIsCapturedAgainWhenTheGameGoesOnAfterAPause) {
+  MouseRecapture rule;
+  bool captured = true;
+  // One frame of the window: the rule's answer applied as the window applies it.
+  const auto frame = [&](bool paused, bool newScene = false) {
+    bool release = false;
+    const bool capture = rule.Frame(captured, paused, newScene, release);
+    if (release) captured = false;
+    if (capture) captured = true;
+    return captured;
+  };
+  EXPECT_TRUE(frame(false)) << "in play the capture is left alone";
+  EXPECT_FALSE(frame(true)) << "a pause hands the mouse to the menus";
+  EXPECT_FALSE(frame(true));
+  EXPECT_TRUE(frame(false)) << "resuming takes it back";
+
+  rule.EscapePressed();
+  captured = false;  // Escape lets go at once
+  EXPECT_FALSE(frame(false)) << "before its pause begins, nothing is taken back";
+  EXPECT_FALSE(frame(true));
+  EXPECT_TRUE(frame(false)) << "the game going on after Escape's pause takes it back";
+
+  EXPECT_FALSE(frame(true));
+  rule.FocusLost();
+  EXPECT_FALSE(frame(false)) << "a player who left the window clicks back in";
+
+  captured = true;
+  EXPECT_FALSE(frame(false, /*newScene=*/true)) << "a new scene hands the mouse to its menus";
+  EXPECT_FALSE(frame(false)) << "and keeps it there";
+  captured = false;
+  EXPECT_FALSE(frame(false)) << "a mouse never captured is never taken";
 }
 
 TEST_F(DevicesTest, AGamepadPluggedInMovesAimsAndFires) {

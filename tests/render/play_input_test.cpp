@@ -59,10 +59,11 @@ protected:
   void Frames(int n) {
     for (int i = 0; i < n; ++i) world->RunFrame(kFrame);
   }
-  SDL_Event Key(SDL_Keycode key, bool down) {
+  // A key of a US layout, known by its place as the window knows keys.
+  SDL_Event Key(SDL_Scancode key, bool down) {
     SDL_Event e{};
     e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
-    e.key.keysym.sym = key;
+    e.key.keysym.scancode = key;
     return e;
   }
   float Forward() const { return Vector3(player->transform().position()).z; }
@@ -76,9 +77,9 @@ protected:
 
 TEST_F(PlayInput, HeldKeysWalkThePlayerAndTheMouseTurnsIt) {
   const float start = Forward();
-  input->Handle(*world, Key(SDLK_w, true));
+  input->Handle(*world, Key(SDL_SCANCODE_W, true));
   Frames(40);
-  input->Handle(*world, Key(SDLK_w, false));
+  input->Handle(*world, Key(SDL_SCANCODE_W, false));
   EXPECT_GT(Forward(), start + 0.5f) << "W held for two thirds of a second walks the player forward";
   Frames(120);
   const float stopped = Forward();
