@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include <iostream>
+
 #include "engine/core/world.h"
 #include "engine/ui/button.h"
 #include "engine/ui/slider.h"
@@ -10,6 +12,7 @@
 #include "render/window/window.h"
 #include "game/menus/player_options.h"
 #include "rig/controls.h"
+#include "rig/key_bindings.h"
 #include "rig/touch_pad.h"
 
 namespace render {
@@ -53,6 +56,39 @@ bool MenuShown(engine::World& world) {
 InputDevices::InputDevices(Window& window, ControlSink& sink)
     : window_(window), sink_(sink), keyboardMouse_(sink), gamepad_(sink), fingers_(sink) {}
 
+bool KnownKeyName(std::string_view name) {
+  return SDL_GetScancodeFromName(std::string(name).c_str()) != SDL_SCANCODE_UNKNOWN;
+}
+
+std::string KeyLabel(std::string_view name) {
+  const SDL_Scancode key = SDL_GetScancodeFromName(std::string(name).c_str());
+  const char* label = key == SDL_SCANCODE_UNKNOWN ? "" : SDL_GetKeyName(SDL_GetKeyFromScancode(key));
+  return label && *label ? std::string(label) : std::string(name);
+}
+
+void InputDevices::FollowKeyBindings(engine::World& world) {
+  rig::KeyboardLayout& layout = rig::KeyboardLayout::Of(world);
+  if (!layout.labelOf) layout.labelOf = KeyLabel;
+  if (!layout.knownKey) layout.knownKey = KnownKeyName;
+  std::string stored = world.settings().GetString(rig::kKeyBindingsKey);
+  if (bindingsRead_ && stored == bindingsText_) return;
+  bindingsRead_ = true;
+  bindingsText_ = std::move(stored);
+  keyboardMouse_.SetBindings(rig::KeyBindings::Read(world.settings(), KnownKeyName, std::cerr));
+}
+
+bool InputDevices::KeyForRebinding(engine::World& world, const SDL_Event& event) {
+  rig::KeyboardLayout* layout = world.system<rig::KeyboardLayout>();
+  if (event.type != SDL_KEYDOWN || !layout || layout->listeningFor.empty()) return false;
+  if (event.key.repeat) return true;
+  if (event.key.keysym.scancode == SDL_SCANCODE_ESCAPE) {
+    layout->Cancel();  // Escape keeps the key the action had
+  } else if (const char* name = SDL_GetScancodeName(event.key.keysym.scancode); name && *name) {
+    layout->TakeKey(world, name);
+  }
+  return true;
+}
+
 bool InputDevices::mouseCaptured() const { return window_.mouseCaptured(); }
 
 void InputDevices::SetCapture(bool captured) {
@@ -85,6 +121,7 @@ void InputDevices::FocusLost(engine::World& world) {
 bool InputDevices::Poll(engine::World& world, float secondsSinceLastPoll) {
   SDL_Event event;
   bool open = true;
+  FollowKeyBindings(world);
   while (SDL_PollEvent(&event)) open = Handle(world, event) && open;
   gamepad_.Update(secondsSinceLastPoll);
   ShowTouchControls(world);
@@ -179,6 +216,7 @@ bool InputDevices::Handle(engine::World& world, const SDL_Event& event) {
   }
   NoteDevice(event);
   if (ToggleFullscreenKey(world, event)) return true;
+  if (KeyForRebinding(world, event)) return true;
   if (gamepad_.Handle(event)) return true;
   if (fingers_.Handle(world, event, size)) return true;
   const bool captured = window_.mouseCaptured();

@@ -38,6 +38,10 @@ namespace render {
 
 class Window;
 
+// Whether SDL knows a key by that name ("W", "Left Shift"), and its label on this layout.
+bool KnownKeyName(std::string_view name);
+std::string KeyLabel(std::string_view name);
+
 // Clicks the shown, pressable button bound to the game's pause operation; false when none is shown.
 bool PressPauseButton(engine::World& world);
 // Whether a menu is up: a shown, pressable button, toggle or slider (the rig's on-screen controls
@@ -74,6 +78,11 @@ private:
   // The touch-only controls by the player's option: shown, hidden, or (automatic) shown once a
   // finger is seen and hidden again when the mouse, the keyboard or a pad is pressed.
   void ShowTouchControls(engine::World& world);
+  // The keyboard plays by the stored bindings, read again whenever they change (a bad line is
+  // said on stderr); the rebinding screen learns the layout's key labels from here.
+  void FollowKeyBindings(engine::World& world);
+  // While the rebinding screen listens, a key pressed is bound (Escape keeps the old one).
+  bool KeyForRebinding(engine::World& world, const SDL_Event& event);
 
   Window& window_;
   ControlSink& sink_;
@@ -84,6 +93,8 @@ private:
   bool mouseOnControl_ = false;  // the mouse holds an on-screen control as finger 0
   bool touchPlayer_ = false;     // a finger was the last device pressed
   MouseRecapture recapture_;
+  bool bindingsRead_ = false;
+  std::string bindingsText_;  // the stored bindings the keyboard plays by
   std::string sceneName_;
 };
 

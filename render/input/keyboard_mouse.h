@@ -10,6 +10,7 @@
 //   wheel, Q / F      "SetPrevWeapon" / "SetNextWeapon"
 //   Escape            "Pause"
 //   1 to 5            "Slot1" to "Slot5", the loadout's slots
+// Those are the defaults; the player's own bindings (rig/key_bindings.h) replace them.
 // Key repeats are ignored: a held key is one press.
 
 #include <array>
@@ -18,6 +19,10 @@
 
 union SDL_Event;
 
+namespace rig {
+class KeyBindings;
+}
+
 namespace render {
 
 class KeyboardMouse {
@@ -25,7 +30,10 @@ public:
   // Look units per point of mouse motion.
   static constexpr float kLookPerPoint = 0.1f;
 
-  explicit KeyboardMouse(ControlSink& sink) : sink_(sink) {}
+  explicit KeyboardMouse(ControlSink& sink);
+
+  // The keys of each action; what is held is let go first.
+  void SetBindings(const rig::KeyBindings& bindings);
 
   // True when the event was a key or a captured mouse event this device used.
   bool Handle(const SDL_Event& event, bool mouseCaptured);
@@ -33,12 +41,13 @@ public:
   void ReleaseAll();
 
 private:
-  enum Direction { kLeft, kRight, kBack, kForward, kDirections };
+  enum Direction { kLeft, kRight, kBack, kForward, kDirections };  // as DirectionOf numbers them
   void SetHeld(std::string_view button, bool held);
   void UpdateMove();
 
   ControlSink& sink_;
   std::array<bool, kDirections> directions_{};
+  std::array<std::string_view, 512> actionOfKey_{};  // by scancode: an action of rig::KeyActions
   // Buttons held by this device, so a release is sent only for what it pressed.
   std::array<std::string_view, 16> held_{};
 };

@@ -336,6 +336,34 @@ TEST_F(MenusRunTest, ALoadoutSlotsButtonPutsThatSlotsWeaponInHand) {
   EXPECT_EQ(inHand("40 press Slot3\n41 release Slot3\n"), first) << "an empty slot takes nothing";
 }
 
+TEST_F(MenusRunTest, TheRebindingScreenShowsTwoActionsOnOneKeyAndWaitsForTheKeyOfTheRowPressed) {
+  Prepare([](engine::SettingsStore& s) {
+    s.SetInt("PolicyAccepted", 1);
+    s.SetString("KeyBindings", "Jump=Space\nRun=Space\n");
+  });
+  const std::string open = "10 click MainMenu/ButtonGroup/OPTIONS\n12 click MainMenu/Options/Panel/Keys\n";
+  ASSERT_EQ(Run(20, open).exitCode, 0);
+  const std::string rows = "MainMenu/Options/KeyBindings/Panel/List/";
+  const auto row = [&](const std::string& action) { return Component(rows + action + "/Label", "Text"); };
+  // The problem colour is a red; a row's own is a pale amber.
+  const auto red = [&](const std::string& action) { return row(action)["color"][1].get<float>() < 0.5f; };
+  EXPECT_EQ(row("Jump")["text"], "JUMP: Space");
+  EXPECT_EQ(row("Run")["text"], "RUN: Space");
+  EXPECT_TRUE(red("Jump")) << "both sharers stand out";
+  EXPECT_TRUE(red("Run"));
+  EXPECT_FALSE(red("Crouch"));
+  EXPECT_EQ(Component("MainMenu/Options/KeyBindings/Panel/Status", "Text")["text"],
+            "TWO ACTIONS SHARE A KEY: REBIND ONE OF THE RED ROWS");
+
+  ASSERT_EQ(Run(20, open + "15 click " + rows + "Run\n").exitCode, 0);
+  EXPECT_EQ(row("Run")["text"], "RUN: PRESS A KEY");
+  EXPECT_EQ(Component("MainMenu/Options/KeyBindings/Panel/Status", "Text")["text"], "PRESS A KEY FOR RUN (ESCAPE KEEPS ITS KEY)");
+
+  ASSERT_EQ(Run(20, open + "15 click MainMenu/Options/KeyBindings/Panel/Defaults\n").exitCode, 0);
+  EXPECT_EQ(row("Run")["text"], "RUN: Left Shift / Right Shift") << "the defaults end the sharing";
+  EXPECT_FALSE(red("Jump"));
+}
+
 TEST_F(MenusRunTest, DamagedOptionsAreSaidOnceAndSetBack) {
   Prepare([](engine::SettingsStore& s) {
     s.SetFloat("Volume", 40);
