@@ -10,23 +10,23 @@ namespace rig {
 
 const std::vector<KeyAction>& KeyActions() {
   static const std::vector<KeyAction> actions = {
-      {kMoveForward, "FORWARD", {"W", "Up"}},
-      {kMoveBack, "BACK", {"S", "Down"}},
-      {kMoveLeft, "LEFT", {"A", "Left"}},
-      {kMoveRight, "RIGHT", {"D", "Right"}},
-      {control::kJump, "JUMP", {"Space"}},
-      {control::kRun, "RUN", {"Left Shift", "Right Shift"}},
-      {control::kCrouch, "CROUCH", {"Left Ctrl", "Right Ctrl"}},
-      {control::kReload, "RELOAD", {"R"}},
-      {control::kInteract, "INTERACT", {"E"}},
-      {control::kPreviousWeapon, "PREVIOUS WEAPON", {"Q"}},
-      {control::kNextWeapon, "NEXT WEAPON", {"F"}},
-      {control::kPause, "PAUSE", {"Escape"}},
-      {control::kLoadoutSlot[0], "WEAPON 1", {"1"}},
-      {control::kLoadoutSlot[1], "WEAPON 2", {"2"}},
-      {control::kLoadoutSlot[2], "WEAPON 3", {"3"}},
-      {control::kLoadoutSlot[3], "WEAPON 4", {"4"}},
-      {control::kLoadoutSlot[4], "WEAPON 5", {"5"}},
+      {kMoveForward, "FORWARD", {"W", "Up"}, {}},
+      {kMoveBack, "BACK", {"S", "Down"}, {}},
+      {kMoveLeft, "LEFT", {"A", "Left"}, {}},
+      {kMoveRight, "RIGHT", {"D", "Right"}, {}},
+      {control::kJump, "JUMP", {"Space"}, {"a"}},
+      {control::kRun, "RUN", {"Left Shift", "Right Shift"}, {"leftstick"}},
+      {control::kCrouch, "CROUCH", {"Left Ctrl", "Right Ctrl"}, {"b"}},
+      {control::kReload, "RELOAD", {"R"}, {"x"}},
+      {control::kInteract, "INTERACT", {"E"}, {"y"}},
+      {control::kPreviousWeapon, "PREVIOUS WEAPON", {"Q"}, {"leftshoulder"}},
+      {control::kNextWeapon, "NEXT WEAPON", {"F"}, {"rightshoulder"}},
+      {control::kPause, "PAUSE", {"Escape"}, {"start"}},
+      {control::kLoadoutSlot[0], "WEAPON 1", {"1"}, {}},
+      {control::kLoadoutSlot[1], "WEAPON 2", {"2"}, {}},
+      {control::kLoadoutSlot[2], "WEAPON 3", {"3"}, {}},
+      {control::kLoadoutSlot[3], "WEAPON 4", {"4"}, {}},
+      {control::kLoadoutSlot[4], "WEAPON 5", {"5"}, {}},
   };
   return actions;
 }
@@ -40,24 +40,34 @@ bool IsAction(std::string_view name) {
 
 }  // namespace
 
-KeyBindings KeyBindings::Defaults() {
+const char* StoredKeyOf(BindingDevice device) { return device == BindingDevice::Pad ? kPadBindingsKey : kKeyBindingsKey; }
+
+bool PadCanBind(std::string_view action) {
+  return action != kMoveForward && action != kMoveBack && action != kMoveLeft && action != kMoveRight;
+}
+
+KeyBindings KeyBindings::Defaults(BindingDevice device) {
   KeyBindings bindings;
+  bindings.device_ = device;
   for (const KeyAction& action : KeyActions()) {
-    bindings.keys_[std::string(action.name)] = {action.keys.begin(), action.keys.end()};
+    const auto& keys = device == BindingDevice::Pad ? action.padButtons : action.keys;
+    bindings.keys_[std::string(action.name)] = {keys.begin(), keys.end()};
   }
   return bindings;
 }
 
-KeyBindings KeyBindings::Read(const engine::SettingsStore& settings, const KeyKnown& known, std::ostream& problems) {
-  KeyBindings bindings = Defaults();
-  std::istringstream text(settings.GetString(kKeyBindingsKey));
+KeyBindings KeyBindings::Read(const engine::SettingsStore& settings, const KeyKnown& known, std::ostream& problems,
+                              BindingDevice device) {
+  KeyBindings bindings = Defaults(device);
+  const char* storedKey = StoredKeyOf(device);
+  std::istringstream text(settings.GetString(storedKey));
   std::vector<std::string> stored;  // the actions read so far: their first line replaces the defaults
   int number = 0;
   for (std::string line; std::getline(text, line);) {
     ++number;
     if (line.empty()) continue;
     const auto refuse = [&](const std::string& why) {
-      problems << "stored settings: \"" << kKeyBindingsKey << "\" line " << number << " \"" << line << "\": " << why
+      problems << "stored settings: \"" << storedKey << "\" line " << number << " \"" << line << "\": " << why
                << "; left out\n";
     };
     const size_t equals = line.find('=');
@@ -67,8 +77,8 @@ KeyBindings KeyBindings::Read(const engine::SettingsStore& settings, const KeyKn
     }
     const std::string action = line.substr(0, equals);
     const std::string key = line.substr(equals + 1);
-    if (!IsAction(action)) {
-      refuse("\"" + action + "\" names no action");
+    if (!IsAction(action) || (device == BindingDevice::Pad && !PadCanBind(action))) {
+      refuse("\"" + action + "\" names no action" + (IsAction(action) ? " of a pad's buttons" : ""));
       continue;
     }
     if (!key.empty() && known && !known(key)) {
@@ -92,7 +102,7 @@ void KeyBindings::Store(engine::SettingsStore& settings) const {
     if (keys.empty()) text += std::string(action.name) + "=\n";
     for (const std::string& key : keys) text += std::string(action.name) + "=" + key + "\n";
   }
-  settings.SetString(kKeyBindingsKey, text);
+  settings.SetString(StoredKeyOf(device_), text);
 }
 
 std::string KeyBindings::Bind(std::string_view action, std::string_view key) {
@@ -135,12 +145,17 @@ KeyboardLayout& KeyboardLayout::Of(engine::World& world) {
   return *world.AddSystem(std::make_unique<KeyboardLayout>());
 }
 
-void KeyboardLayout::TakeKey(engine::World& world, std::string_view key) {
-  if (listeningFor.empty()) return;
+std::string KeyboardLayout::Label(BindingDevice device, std::string_view name) const {
+  const auto& label = device == BindingDevice::Pad ? padLabelOf : labelOf;
+  return label ? label(name) : std::string(name);
+}
+
+void KeyboardLayout::Take(engine::World& world, BindingDevice device, std::string_view name) {
+  if (listeningFor.empty() || device != listeningDevice) return;
   // Problems of the stored text were said when it was first read; a bind stores a clean text.
   std::ostringstream ignored;
-  KeyBindings bindings = KeyBindings::Read(world.settings(), knownKey, ignored);
-  displaced = bindings.Bind(listeningFor, key);
+  KeyBindings bindings = KeyBindings::Read(world.settings(), Known(device), ignored, device);
+  displaced = bindings.Bind(listeningFor, name);
   bindings.Store(world.settings());
   listeningFor.clear();
 }

@@ -5,7 +5,8 @@
 // ("W", "Space", "Left Shift"), so a binding means the same key on any layout. The window turns
 // the names into its keys and labels them as the player's layout does.
 //
-// Stored under "KeyBindings" as text, a line per key of an action: "Jump=Space" (a second line
+// A pad's buttons are bound the same way under "PadBindings", by SDL's names of them ("a",
+// "leftshoulder", "dpup"). Keys are stored under "KeyBindings" as text, a line per key of an action: "Jump=Space" (a second line
 // "Jump=J" adds a key); "Jump=" leaves it without a key. Actions not stored keep their defaults. A line naming no action, or a key the
 // window does not know, is refused with a line on the error stream naming it, and the action
 // keeps its default. Binding a key that another action holds takes it from that action, which is
@@ -25,10 +26,15 @@
 namespace rig {
 
 struct KeyAction {
-  std::string_view name;                 // the rig's button, or a move
-  std::string_view label;                // as the rebinding screen shows it
-  std::vector<std::string_view> keys;    // the defaults
+  std::string_view name;                     // the rig's button, or a move
+  std::string_view label;                    // as the rebinding screen shows it
+  std::vector<std::string_view> keys;        // the keyboard's defaults
+  std::vector<std::string_view> padButtons;  // a pad's defaults, by SDL's names ("a", "leftshoulder")
 };
+
+// Keys and a pad's buttons are bound alike, each stored under its own key. A pad moves by its
+// left stick, so the moves take no pad buttons.
+enum class BindingDevice { Keyboard, Pad };
 
 // Every action a key can be bound to, in the rebinding screen's order.
 const std::vector<KeyAction>& KeyActions();
@@ -38,15 +44,20 @@ inline constexpr std::string_view kMoveBack = "MoveBack";
 inline constexpr std::string_view kMoveLeft = "MoveLeft";
 inline constexpr std::string_view kMoveRight = "MoveRight";
 inline constexpr const char* kKeyBindingsKey = "KeyBindings";
+inline constexpr const char* kPadBindingsKey = "PadBindings";
+const char* StoredKeyOf(BindingDevice device);
+// Whether a pad's button can do this action (not a move).
+bool PadCanBind(std::string_view action);
 
 class KeyBindings {
 public:
   // Whether a key name is one the window knows; without one every name is taken.
   using KeyKnown = std::function<bool(std::string_view)>;
 
-  static KeyBindings Defaults();
+  static KeyBindings Defaults(BindingDevice device = BindingDevice::Keyboard);
   // The stored bindings over the defaults; refused lines are said on `problems`.
-  static KeyBindings Read(const engine::SettingsStore& settings, const KeyKnown& known, std::ostream& problems);
+  static KeyBindings Read(const engine::SettingsStore& settings, const KeyKnown& known, std::ostream& problems,
+                          BindingDevice device = BindingDevice::Keyboard);
 
   void Store(engine::SettingsStore& settings) const;
   // Gives `action` the one key `key`. Returns the action that held it before and lost it, or
@@ -60,6 +71,7 @@ public:
   bool SharesAKey(std::string_view action) const;
 
 private:
+  BindingDevice device_ = BindingDevice::Keyboard;
   std::map<std::string, std::vector<std::string>, std::less<>> keys_;
 };
 
@@ -68,19 +80,29 @@ class KeyboardLayout final : public engine::WorldSystem {
 public:
   static KeyboardLayout& Of(engine::World& world);
 
-  // The label of a key on the player's layout (the window sets it); the name itself otherwise.
+  // The label of a key on the player's layout, and of a pad's button (the window sets them); the
+  // name itself otherwise.
   std::function<std::string(std::string_view)> labelOf;
+  std::function<std::string(std::string_view)> padLabelOf;
   KeyBindings::KeyKnown knownKey;
-  std::string Label(std::string_view key) const { return labelOf ? labelOf(key) : std::string(key); }
+  KeyBindings::KeyKnown knownPadButton;
+  std::string Label(BindingDevice device, std::string_view name) const;
+  const KeyBindings::KeyKnown& Known(BindingDevice device) const {
+    return device == BindingDevice::Pad ? knownPadButton : knownKey;
+  }
 
-  // The rebinding screen waits for a key for this action; empty when it waits for none.
+  // The rebinding screen waits for a key or a pad's button for this action; empty when it waits
+  // for none.
   std::string listeningFor;
+  BindingDevice listeningDevice = BindingDevice::Keyboard;
   // The action that lost its key to the last binding made here; empty when none did.
   std::string displaced;
 
-  // The key the player pressed while the screen listened: bound to the action listened for and
-  // stored. Cancel (no key) stops listening and binds nothing.
-  void TakeKey(engine::World& world, std::string_view key);
+  // The key or pad button the player pressed while the screen listened: bound to the action
+  // listened for and stored, when it is of the device listened for (a key pressed while the pad's
+  // bindings are shown binds nothing). Cancel stops listening and binds nothing.
+  void Take(engine::World& world, BindingDevice device, std::string_view name);
+  void TakeKey(engine::World& world, std::string_view key) { Take(world, BindingDevice::Keyboard, key); }
   void Cancel() { listeningFor.clear(); }
 };
 

@@ -26,8 +26,12 @@ void KeyBindingsMenu::Fields(engine::FieldVisitor& v) {
   Behaviour::Fields(v);
   v("list", list);
   v("status", status);
+  v("title", title);
+  v("deviceLabel", deviceLabel);
+  v.State("padShown", padShown_);
   v.Op<&KeyBindingsMenu::Listen>("Listen");
   v.Op<&KeyBindingsMenu::ResetToDefaults>("ResetToDefaults");
+  v.Op<&KeyBindingsMenu::SwitchDevice>("SwitchDevice");
 }
 
 void KeyBindingsMenu::OnEnable() {
@@ -44,9 +48,19 @@ void KeyBindingsMenu::OnDisable() {
 void KeyBindingsMenu::Update() { Refresh(); }
 
 void KeyBindingsMenu::Listen(std::string action) {
+  if (padShown_ && !rig::PadCanBind(action)) return;  // a pad moves by its stick
   rig::KeyboardLayout& layout = rig::KeyboardLayout::Of(*world());
   layout.displaced.clear();
   layout.listeningFor = std::move(action);
+  layout.listeningDevice = padShown_ ? rig::BindingDevice::Pad : rig::BindingDevice::Keyboard;
+  Refresh();
+}
+
+void KeyBindingsMenu::SwitchDevice() {
+  padShown_ = !padShown_;
+  rig::KeyboardLayout& layout = rig::KeyboardLayout::Of(*world());
+  layout.Cancel();
+  layout.displaced.clear();
   Refresh();
 }
 
@@ -54,14 +68,17 @@ void KeyBindingsMenu::ResetToDefaults() {
   rig::KeyboardLayout& layout = rig::KeyboardLayout::Of(*world());
   layout.Cancel();
   layout.displaced.clear();
-  rig::KeyBindings::Defaults().Store(world()->settings());
+  rig::KeyBindings::Defaults(padShown_ ? rig::BindingDevice::Pad : rig::BindingDevice::Keyboard).Store(world()->settings());
   Refresh();
 }
 
 void KeyBindingsMenu::Refresh() {
   rig::KeyboardLayout& layout = rig::KeyboardLayout::Of(*world());
+  const rig::BindingDevice device = padShown_ ? rig::BindingDevice::Pad : rig::BindingDevice::Keyboard;
   std::ostringstream said;  // bad stored lines are the window's to report, once
-  const rig::KeyBindings bindings = rig::KeyBindings::Read(world()->settings(), layout.knownKey, said);
+  const rig::KeyBindings bindings = rig::KeyBindings::Read(world()->settings(), layout.Known(device), said, device);
+  if (title) title->SetText(padShown_ ? "PAD BUTTONS" : "KEYS");
+  if (deviceLabel) deviceLabel->SetText(padShown_ ? "SHOW KEYS" : "SHOW PAD");
   bool shared = false;
   for (const rig::KeyAction& action : rig::KeyActions()) {
     const bool sharing = bindings.SharesAKey(action.name);
@@ -72,19 +89,26 @@ void KeyBindingsMenu::Refresh() {
     std::string line = std::string(action.label) + ": ";
     const std::vector<std::string>& keys = bindings.KeysOf(action.name);
     if (layout.listeningFor == action.name) {
-      text->SetText(line + "PRESS A KEY");
+      text->SetText(line + (padShown_ ? "PRESS A BUTTON" : "PRESS A KEY"));
       text->SetColor(kWaitingColor);
       continue;
     }
-    for (size_t i = 0; i < keys.size(); ++i) line += (i ? " / " : "") + layout.Label(keys[i]);
+    if (padShown_ && !rig::PadCanBind(action.name)) {
+      text->SetText(line + "LEFT STICK");
+      text->SetColor(kRowColor);
+      continue;
+    }
+    for (size_t i = 0; i < keys.size(); ++i) line += (i ? " / " : "") + layout.Label(device, keys[i]);
     if (keys.empty()) line += "NONE";
     text->SetText(line);
-    text->SetColor(keys.empty() || sharing ? kProblemColor : kRowColor);
+    // An action left without a key by a binding stands out; one without a key by default does not.
+    text->SetColor(sharing || (keys.empty() && action.name == layout.displaced) ? kProblemColor : kRowColor);
   }
   if (!status) return;
   status->SetColor(kRowColor);
   if (!layout.listeningFor.empty()) {
-    status->SetText("PRESS A KEY FOR " + LabelOf(layout.listeningFor) + " (ESCAPE KEEPS ITS KEY)");
+    status->SetText((padShown_ ? "PRESS A PAD BUTTON FOR " : "PRESS A KEY FOR ") + LabelOf(layout.listeningFor) +
+                    " (ESCAPE: NO CHANGE)");
   } else if (!layout.displaced.empty() && bindings.KeysOf(layout.displaced).empty()) {
     status->SetText("THAT KEY WAS " + LabelOf(layout.displaced) + "'S: GIVE " + LabelOf(layout.displaced) + " A NEW ONE");
     status->SetColor(kProblemColor);
@@ -92,7 +116,7 @@ void KeyBindingsMenu::Refresh() {
     status->SetText("TWO ACTIONS SHARE A KEY: REBIND ONE OF THE RED ROWS");
     status->SetColor(kProblemColor);
   } else {
-    status->SetText("CLICK AN ACTION, THEN PRESS ITS NEW KEY");
+    status->SetText(padShown_ ? "CLICK AN ACTION, THEN PRESS ITS NEW PAD BUTTON" : "CLICK AN ACTION, THEN PRESS ITS NEW KEY");
   }
 }
 

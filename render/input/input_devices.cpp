@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <iostream>
+#include <map>
 
 #include "engine/core/world.h"
 #include "engine/ui/button.h"
@@ -66,25 +67,54 @@ std::string KeyLabel(std::string_view name) {
   return label && *label ? std::string(label) : std::string(name);
 }
 
+bool KnownPadButton(std::string_view name) {
+  return SDL_GameControllerGetButtonFromString(std::string(name).c_str()) != SDL_CONTROLLER_BUTTON_INVALID;
+}
+
+std::string PadButtonLabel(std::string_view name) {
+  static const std::map<std::string_view, std::string_view> labels = {
+      {"a", "A"},       {"b", "B"},          {"x", "X"},        {"y", "Y"},           {"back", "BACK"},
+      {"guide", "GUIDE"}, {"start", "START"}, {"leftstick", "LS"}, {"rightstick", "RS"}, {"leftshoulder", "LB"},
+      {"rightshoulder", "RB"}, {"dpup", "D-PAD UP"}, {"dpdown", "D-PAD DOWN"}, {"dpleft", "D-PAD LEFT"},
+      {"dpright", "D-PAD RIGHT"}};
+  const auto found = labels.find(name);
+  return found == labels.end() ? std::string(name) : std::string(found->second);
+}
+
 void InputDevices::FollowKeyBindings(engine::World& world) {
   rig::KeyboardLayout& layout = rig::KeyboardLayout::Of(world);
   if (!layout.labelOf) layout.labelOf = KeyLabel;
   if (!layout.knownKey) layout.knownKey = KnownKeyName;
-  std::string stored = world.settings().GetString(rig::kKeyBindingsKey);
-  if (bindingsRead_ && stored == bindingsText_) return;
+  if (!layout.padLabelOf) layout.padLabelOf = PadButtonLabel;
+  if (!layout.knownPadButton) layout.knownPadButton = KnownPadButton;
+  std::string keys = world.settings().GetString(rig::kKeyBindingsKey);
+  std::string pad = world.settings().GetString(rig::kPadBindingsKey);
+  if (bindingsRead_ && keys == keyBindingsText_ && pad == padBindingsText_) return;
+  if (!bindingsRead_ || keys != keyBindingsText_) {
+    keyboardMouse_.SetBindings(rig::KeyBindings::Read(world.settings(), KnownKeyName, std::cerr));
+  }
+  if (!bindingsRead_ || pad != padBindingsText_) {
+    gamepad_.SetBindings(rig::KeyBindings::Read(world.settings(), KnownPadButton, std::cerr, rig::BindingDevice::Pad));
+  }
   bindingsRead_ = true;
-  bindingsText_ = std::move(stored);
-  keyboardMouse_.SetBindings(rig::KeyBindings::Read(world.settings(), KnownKeyName, std::cerr));
+  keyBindingsText_ = std::move(keys);
+  padBindingsText_ = std::move(pad);
 }
 
 bool InputDevices::KeyForRebinding(engine::World& world, const SDL_Event& event) {
   rig::KeyboardLayout* layout = world.system<rig::KeyboardLayout>();
-  if (event.type != SDL_KEYDOWN || !layout || layout->listeningFor.empty()) return false;
+  if (!layout || layout->listeningFor.empty()) return false;
+  if (event.type == SDL_CONTROLLERBUTTONDOWN) {
+    const char* name = SDL_GameControllerGetStringForButton(static_cast<SDL_GameControllerButton>(event.cbutton.button));
+    if (name && layout->listeningDevice == rig::BindingDevice::Pad) layout->Take(world, rig::BindingDevice::Pad, name);
+    return true;
+  }
+  if (event.type != SDL_KEYDOWN) return false;
   if (event.key.repeat) return true;
   if (event.key.keysym.scancode == SDL_SCANCODE_ESCAPE) {
     layout->Cancel();  // Escape keeps the key the action had
   } else if (const char* name = SDL_GetScancodeName(event.key.keysym.scancode); name && *name) {
-    layout->TakeKey(world, name);
+    layout->TakeKey(world, name);  // binds only while the keyboard's bindings are shown
   }
   return true;
 }

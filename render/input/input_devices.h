@@ -41,6 +41,9 @@ class Window;
 // Whether SDL knows a key by that name ("W", "Left Shift"), and its label on this layout.
 bool KnownKeyName(std::string_view name);
 std::string KeyLabel(std::string_view name);
+// The same for a pad's buttons by SDL's names ("a", "leftshoulder"), labelled "A", "LB".
+bool KnownPadButton(std::string_view name);
+std::string PadButtonLabel(std::string_view name);
 
 // Clicks the shown, pressable button bound to the game's pause operation; false when none is shown.
 bool PressPauseButton(engine::World& world);
@@ -81,7 +84,8 @@ private:
   // The keyboard plays by the stored bindings, read again whenever they change (a bad line is
   // said on stderr); the rebinding screen learns the layout's key labels from here.
   void FollowKeyBindings(engine::World& world);
-  // While the rebinding screen listens, a key pressed is bound (Escape keeps the old one).
+  // While the rebinding screen listens, a key or a pad's button pressed is bound (Escape keeps the
+  // old one).
   bool KeyForRebinding(engine::World& world, const SDL_Event& event);
 
   Window& window_;
@@ -94,7 +98,7 @@ private:
   bool touchPlayer_ = false;     // a finger was the last device pressed
   MouseRecapture recapture_;
   bool bindingsRead_ = false;
-  std::string bindingsText_;  // the stored bindings the keyboard plays by
+  std::string keyBindingsText_, padBindingsText_;  // the stored bindings the devices play by
   std::string sceneName_;
 };
 

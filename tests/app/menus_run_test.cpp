@@ -357,7 +357,7 @@ TEST_F(MenusRunTest, TheRebindingScreenShowsTwoActionsOnOneKeyAndWaitsForTheKeyO
 
   ASSERT_EQ(Run(20, open + "15 click " + rows + "Run\n").exitCode, 0);
   EXPECT_EQ(row("Run")["text"], "RUN: PRESS A KEY");
-  EXPECT_EQ(Component("MainMenu/Options/KeyBindings/Panel/Status", "Text")["text"], "PRESS A KEY FOR RUN (ESCAPE KEEPS ITS KEY)");
+  EXPECT_EQ(Component("MainMenu/Options/KeyBindings/Panel/Status", "Text")["text"], "PRESS A KEY FOR RUN (ESCAPE: NO CHANGE)");
 
   ASSERT_EQ(Run(20, open + "15 click MainMenu/Options/KeyBindings/Panel/Defaults\n").exitCode, 0);
   EXPECT_EQ(row("Run")["text"], "RUN: Left Shift / Right Shift") << "the defaults end the sharing";

@@ -20,6 +20,7 @@
 #include "render/input/mouse_recapture.h"
 #include "render/input/rig_control_sink.h"
 #include "rig/controls.h"
+#include "rig/key_bindings.h"
 #include "rig/touch_button.h"
 #include "rig/touch_pad.h"
 
@@ -439,6 +440,46 @@ TEST_F(DevicesTest, AGamepadPluggedInMovesAimsAndFires) {
   EXPECT_NE(std::find(sink.log.begin(), sink.log.end(), "release Attack"), sink.log.end())
       << "unplugging lets go of the trigger";
   EXPECT_FLOAT_EQ(sink.axes["Vertical"], 0);
+}
+
+TEST_F(DevicesTest, APadPlaysByItsStoredBindingsAndTheRebindingScreenBindsItsButtons) {
+  OffscreenGl& gl = SharedGl();
+  ASSERT_NE(gl.window, nullptr);
+  SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
+  world.settings().SetString("PadBindings", "Jump=y\nReload=Forward\n");
+  InputDevices input(*gl.window, sink);
+  const int index = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, SDL_CONTROLLER_AXIS_MAX,
+                                              SDL_CONTROLLER_BUTTON_MAX, 0);
+  ASSERT_GE(index, 0) << SDL_GetError();
+  SDL_Joystick* stick = SDL_JoystickOpen(index);
+  ASSERT_NE(stick, nullptr) << SDL_GetError();
+  input.Poll(world, 1 / 60.f);
+  const auto tap = [&](SDL_GameControllerButton button) {
+    sink.log.clear();
+    SDL_JoystickSetVirtualButton(stick, button, 1);
+    SDL_JoystickUpdate();
+    input.Poll(world, 1 / 60.f);
+    SDL_JoystickSetVirtualButton(stick, button, 0);
+    SDL_JoystickUpdate();
+    input.Poll(world, 1 / 60.f);
+    return sink.log;
+  };
+  EXPECT_EQ(tap(SDL_CONTROLLER_BUTTON_Y), (std::vector<std::string>{"press Jump", "release Jump"})) << "Y jumps now";
+  EXPECT_EQ(tap(SDL_CONTROLLER_BUTTON_X), (std::vector<std::string>{"press Reload", "release Reload"}))
+      << "a line naming no button is left out: X still reloads";
+
+  rig::KeyboardLayout& layout = rig::KeyboardLayout::Of(world);
+  layout.listeningFor = "Crouch";
+  layout.listeningDevice = rig::BindingDevice::Pad;
+  EXPECT_TRUE(tap(SDL_CONTROLLER_BUTTON_DPAD_DOWN).empty()) << "the button pressed for the screen is bound, not played";
+  EXPECT_NE(world.settings().GetString("PadBindings").find("Crouch=dpdown\n"), std::string::npos);
+  EXPECT_EQ(tap(SDL_CONTROLLER_BUTTON_DPAD_DOWN), (std::vector<std::string>{"press Crouch", "release Crouch"}));
+  EXPECT_EQ(layout.Label(rig::BindingDevice::Pad, "dpdown"), "D-PAD DOWN");
+  EXPECT_EQ(layout.Label(rig::BindingDevice::Pad, "leftshoulder"), "LB");
+
+  SDL_JoystickClose(stick);
+  SDL_JoystickDetachVirtual(index);
+  input.Poll(world, 1 / 60.f);
 }
 
 }  // namespace

@@ -66,6 +66,21 @@ TEST(KeyBindings, ALineThatNamesNothingIsRefusedWithItsNameAndTheActionKeepsItsK
   }
 }
 
+TEST(KeyBindings, APadsButtonsAreBoundApartFromTheKeysAndNeverMove) {
+  auto stored = SettingsStore::OpenInMemory();
+  stored->SetString(rig::kPadBindingsKey, "Jump=y\nMoveForward=a\n");
+  std::ostringstream problems;
+  const KeyBindings pad = KeyBindings::Read(*stored, nullptr, problems, rig::BindingDevice::Pad);
+  EXPECT_EQ(pad.KeysOf("Jump"), std::vector<std::string>{"y"});
+  EXPECT_EQ(pad.KeysOf("Reload"), std::vector<std::string>{"x"}) << "a pad's defaults";
+  EXPECT_TRUE(pad.KeysOf("MoveForward").empty()) << "a pad moves by its stick";
+  EXPECT_NE(problems.str().find("\"MoveForward\" names no action of a pad's buttons"), std::string::npos) << problems.str();
+  EXPECT_EQ(KeyBindings::Read(*stored, nullptr, problems).KeysOf("Jump"), std::vector<std::string>{"Space"})
+      << "the keyboard's bindings are its own";
+  pad.Store(*stored);
+  EXPECT_FALSE(stored->HasKey(rig::kKeyBindingsKey)) << "a pad's bindings are stored under their own key";
+}
+
 TEST(KeyBindings, AKeyTakenFromAnotherActionLeavesItWithoutAndSaysWhich) {
   KeyBindings bindings = KeyBindings::Defaults();
   EXPECT_EQ(bindings.Bind("Jump", "Left Shift"), "Run");
@@ -93,7 +108,7 @@ TEST(KeyboardLayout, TheKeyPressedWhileListeningIsBoundAndStored) {
   EXPECT_EQ(layout.displaced, "Jump");
   std::ostringstream problems;
   EXPECT_EQ(KeyBindings::Read(world.settings(), Known, problems).KeysOf("Reload"), std::vector<std::string>{"Space"});
-  EXPECT_EQ(layout.Label("Space"), "Space") << "without a window a key's label is its name";
+  EXPECT_EQ(layout.Label(rig::BindingDevice::Keyboard, "Space"), "Space") << "without a window a key's label is its name";
 }
 
 }  // namespace
