@@ -203,6 +203,7 @@ void InputDevices::HandleMouseButton(engine::World& world, const SDL_Event& even
   const engine::Vector2 windowPoint{static_cast<float>(event.button.x), static_cast<float>(event.button.y)};
   const engine::Vector2 screenPoint = ToScreenPoint(windowPoint, size);
   if (event.type == SDL_MOUSEBUTTONDOWN) {
+    navigation_.Forget();
     // The look pad is a phone's stand-in for a mouse: on the desktop a click there plays, as does
     // a click on a touch control the window does not show.
     const auto* hit = engine::UIHitTest(world, screenPoint, size);
@@ -247,6 +248,7 @@ bool InputDevices::Handle(engine::World& world, const SDL_Event& event) {
   NoteDevice(event);
   if (ToggleFullscreenKey(world, event)) return true;
   if (KeyForRebinding(world, event)) return true;
+  if (navigation_.Handle(world, event, size)) return true;
   if (gamepad_.Handle(event)) return true;
   if (fingers_.Handle(world, event, size)) return true;
   const bool captured = window_.mouseCaptured();

@@ -10,6 +10,8 @@
 // the window's focus. Released, it points at menus and on-screen buttons. When the game goes on
 // after a pause that released it (Escape's included), it is captured again.
 //
+// Menus, shops and dialogs are worked by keys and a pad too (menu_navigation.h).
+//
 // F11 and Alt+Enter switch full screen at any time (stored, as the options' toggle is); the
 // touch-only on-screen controls show by the player's option, automatically for a touch player.
 //
@@ -24,6 +26,7 @@
 #include "render/input/control_sink.h"
 #include "render/input/gamepad.h"
 #include "render/input/keyboard_mouse.h"
+#include "render/input/menu_navigation.h"
 #include "render/input/mouse_recapture.h"
 #include "render/input/touch_fingers.h"
 #include "render/input/ui_pointer.h"
@@ -66,7 +69,12 @@ public:
   // One event, as Poll hands them on.
   bool Handle(engine::World& world, const SDL_Event& event);
 
-  PointerLook pointerLook() const { return mouseCaptured() ? PointerLook{} : pointer_.look(); }
+  PointerLook pointerLook() const {
+    PointerLook look = mouseCaptured() ? PointerLook{} : pointer_.look();
+    look.focused = navigation_.focused();
+    return look;
+  }
+  const MenuNavigation& navigation() const { return navigation_; }
   const Gamepad& gamepad() const { return gamepad_; }
 
 private:
@@ -97,6 +105,7 @@ private:
   bool mouseOnControl_ = false;  // the mouse holds an on-screen control as finger 0
   bool touchPlayer_ = false;     // a finger was the last device pressed
   MouseRecapture recapture_;
+  MenuNavigation navigation_;
   bool bindingsRead_ = false;
   std::string keyBindingsText_, padBindingsText_;  // the stored bindings the devices play by
   std::string sceneName_;

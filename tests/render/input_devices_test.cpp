@@ -54,6 +54,9 @@ SDL_Scancode UsPlaceOf(SDL_Keycode key) {
   if (key >= SDLK_a && key <= SDLK_z) return static_cast<SDL_Scancode>(SDL_SCANCODE_A + (key - SDLK_a));
   if (key >= SDLK_1 && key <= SDLK_9) return static_cast<SDL_Scancode>(SDL_SCANCODE_1 + (key - SDLK_1));
   if (key == SDLK_SPACE) return SDL_SCANCODE_SPACE;
+  if (key == SDLK_RETURN) return SDL_SCANCODE_RETURN;
+  if (key == SDLK_TAB) return SDL_SCANCODE_TAB;
+  if (key == SDLK_BACKSPACE) return SDL_SCANCODE_BACKSPACE;
   if (key == SDLK_ESCAPE) return SDL_SCANCODE_ESCAPE;
   if (key & SDLK_SCANCODE_MASK) return static_cast<SDL_Scancode>(key & ~SDLK_SCANCODE_MASK);
   return SDL_SCANCODE_UNKNOWN;
@@ -184,7 +187,11 @@ public:
     Behaviour::Fields(v);
     v.Op<&Menu::ContinuePressed>("ContinuePressed");
     v.Op<&Menu::PauseGameButtonPressed>("PauseGameButtonPressed");
+    v.Op<&Menu::OptionsPressed>("OptionsPressed");
+    v.Op<&Menu::BackPressed>("BackPressed");
   }
+  void OptionsPressed() { calls.push_back("OptionsPressed"); }
+  void BackPressed() { calls.push_back("BackPressed"); }
   void ContinuePressed() { calls.push_back("ContinuePressed"); }
   void PauseGameButtonPressed() { calls.push_back("PauseGameButtonPressed"); }
 };
@@ -409,10 +416,63 @@ TEST(MouseRecapture, TheMouseIsCapturedAgainWhenTheGameGoesOnAfterAPause) {
   EXPECT_FALSE(frame(false)) << "a mouse never captured is never taken";
 }
 
+TEST_F(DevicesTest, KeysMoveAFocusOverTheMenuAndPressWhatItRestsOn) {
+  OffscreenGl& gl = SharedGl();
+  ASSERT_NE(gl.window, nullptr);
+  InputDevices input(*gl.window, sink);
+  Transform* canvas = &continueButton->transform().root();
+  // Back above Continue, Options below it; a pause button in the corner is play's, not the menu's.
+  Button* options = ButtonFor("Options", "OptionsPressed", canvas);
+  options->GetComponent<UIRect>()->anchoredPosition = {0, -45};
+  Button* back = ButtonFor("Back", "BackPressed", canvas);
+  back->GetComponent<UIRect>()->anchoredPosition = {10, 45};
+  back->cancel = true;
+  Button* pause = ButtonFor("Button-Pause", "PauseGameButtonPressed", canvas);
+  pause->GetComponent<UIRect>()->anchoredPosition = {120, 70};
+  const Vector2 screen = gl.window->pointSize();
+  EXPECT_EQ(MenuNavigation::Reachable(world, screen), (std::vector<Selectable*>{back, continueButton, options}))
+      << "top to bottom, the pause button left out";
+
+  input.Handle(world, Key(SDLK_DOWN, true));
+  EXPECT_EQ(input.pointerLook().focused, back) << "the first key shows where the focus starts";
+  input.Handle(world, Key(SDLK_DOWN, true));
+  EXPECT_EQ(input.pointerLook().focused, continueButton);
+  input.Handle(world, Key(SDLK_DOWN, true));
+  input.Handle(world, Key(SDLK_DOWN, true));
+  EXPECT_EQ(input.pointerLook().focused, options) << "the last stays focused at the edge";
+  input.Handle(world, Key(SDLK_UP, true));
+  input.Handle(world, Key(SDLK_RETURN, true));
+  EXPECT_EQ(menu->calls, std::vector<std::string>{"ContinuePressed"}) << "Enter presses the focused button";
+  input.Handle(world, Key(SDLK_TAB, true));
+  EXPECT_EQ(input.pointerLook().focused, options);
+  input.Handle(world, Key(SDLK_ESCAPE, true));
+  EXPECT_EQ(menu->calls.back(), "BackPressed") << "Escape presses the panel's way back";
+  EXPECT_TRUE(sink.log.empty()) << "menu keys are not the game's: no pause, no jump";
+
+  // A dialog over the menu: only its own button can be reached.
+  GameObject* cover = world.CreateObject("Dialog", canvas);
+  cover->AddComponent<UIRect>()->sizeDelta = {320, 180};
+  cover->AddComponent<Image>();
+  Button* ok = ButtonFor("Ok", "OptionsPressed", &cover->transform());
+  ok->GetComponent<UIRect>()->anchoredPosition = {0, 20};
+  EXPECT_EQ(MenuNavigation::Reachable(world, screen), std::vector<Selectable*>{ok});
+  input.Handle(world, Key(SDLK_SPACE, true));
+  EXPECT_EQ(input.pointerLook().focused, ok);
+
+  // In play: nothing but the pause button; the arrows walk.
+  cover->SetActive(false);
+  continueButton->gameObject().SetActive(false);
+  options->gameObject().SetActive(false);
+  back->gameObject().SetActive(false);
+  input.Handle(world, Key(SDLK_UP, true));
+  EXPECT_EQ(sink.axes["Vertical"], 1);
+}
+
 TEST_F(DevicesTest, AGamepadPluggedInMovesAimsAndFires) {
   OffscreenGl& gl = SharedGl();
   ASSERT_NE(gl.window, nullptr);
   InputDevices input(*gl.window, sink);
+  continueButton->gameObject().SetActive(false);  // in play: the pad's buttons are the game's
   // The offscreen window never has focus, and SDL drops pad events of an unfocused game.
   SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
   const int index = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, SDL_CONTROLLER_AXIS_MAX,
@@ -448,6 +508,7 @@ TEST_F(DevicesTest, APadPlaysByItsStoredBindingsAndTheRebindingScreenBindsItsBut
   SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
   world.settings().SetString("PadBindings", "Jump=y\nReload=Forward\n");
   InputDevices input(*gl.window, sink);
+  continueButton->gameObject().SetActive(false);  // in play: the pad's buttons are the game's
   const int index = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, SDL_CONTROLLER_AXIS_MAX,
                                               SDL_CONTROLLER_BUTTON_MAX, 0);
   ASSERT_GE(index, 0) << SDL_GetError();
