@@ -9,6 +9,7 @@
 #include "engine/content/content_library.h"
 #include "engine/core/world.h"
 #include "game/menus/player_options.h"
+#include "render/input/input_devices.h"
 #include "render/window_game.h"
 
 namespace app {
@@ -23,6 +24,17 @@ std::optional<int> RunInWindow(const Options& options, std::chrono::steady_clock
       err << "undercroft: " << problem << "\n";
       return 2;
     }
+  }
+  if (script) {
+    // Key events play through the window's keyboard: a name SDL does not know is refused first.
+    for (const InputEvent& event : script->events()) {
+      if (event.isKey() && !render::KnownKeyName(event.name)) {
+        err << "undercroft: " << options.inputsFile << ":" << event.line << ": no key is named \"" << event.name
+            << "\" (keys are named by their place, as SDL names them: W, Return, Left Shift)\n";
+        return 2;
+      }
+    }
+    script->SetKeySink([](const std::string& key, bool down) { render::PushKeyEvent(key, down); });
   }
   std::optional<StartedGame> game = StartGame(options, err);
   if (!game) return 2;

@@ -94,12 +94,13 @@ std::optional<int> RunWindowGame(engine::World& world, const WindowGameOptions& 
   int64_t deltaNs = engine::Time::kNanosecondsPerSecond / 60;
   while (!world.quitRequested() && (!options.frames || frame < *options.frames)) {
     const Clock::time_point frameStart = Clock::now();
+    // A script's keys are queued before the devices are polled, so they reach the frame they name.
+    if (options.beforeFrame) options.beforeFrame(static_cast<uint64_t>(frame) + 1, window->pointSize());
     if (!input.Poll(world, static_cast<float>(engine::Time::ToSeconds(deltaNs)))) world.RequestQuit();
     if (world.quitRequested()) break;
     follower.Follow();
 
     drawMs = 0;
-    if (options.beforeFrame) options.beforeFrame(static_cast<uint64_t>(frame) + 1, window->pointSize());
     world.RunFrame(deltaNs);
     const Clock::time_point swapStart = Clock::now();
     window->Swap();

@@ -61,6 +61,17 @@ bool KnownKeyName(std::string_view name) {
   return SDL_GetScancodeFromName(std::string(name).c_str()) != SDL_SCANCODE_UNKNOWN;
 }
 
+bool PushKeyEvent(std::string_view name, bool down) {
+  const SDL_Scancode key = SDL_GetScancodeFromName(std::string(name).c_str());
+  if (key == SDL_SCANCODE_UNKNOWN) return false;
+  SDL_Event event{};
+  event.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+  event.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+  event.key.keysym.scancode = key;
+  event.key.keysym.sym = SDL_GetKeyFromScancode(key);
+  return SDL_PushEvent(&event) == 1;
+}
+
 std::string KeyLabel(std::string_view name) {
   const SDL_Scancode key = SDL_GetScancodeFromName(std::string(name).c_str());
   const char* label = key == SDL_SCANCODE_UNKNOWN ? "" : SDL_GetKeyName(SDL_GetKeyFromScancode(key));

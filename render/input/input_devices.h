@@ -44,6 +44,9 @@ class Window;
 // Whether SDL knows a key by that name ("W", "Left Shift"), and its label on this layout.
 bool KnownKeyName(std::string_view name);
 std::string KeyLabel(std::string_view name);
+// Queues a press or a release of the key of that name for the next Poll, as the keyboard would
+// (an input script's key events); false for a name SDL does not know.
+bool PushKeyEvent(std::string_view name, bool down);
 // The same for a pad's buttons by SDL's names ("a", "leftshoulder"), labelled "A", "LB".
 bool KnownPadButton(std::string_view name);
 std::string PadButtonLabel(std::string_view name);

@@ -56,6 +56,22 @@ protected:
     return run;
   }
   ProcessResult Autopilot(int frames) { return Run(frames, "", {"--autopilot"}); }
+  // The same in a window (offscreen here: a picture is asked for), where key events reach the
+  // window's own keyboard path.
+  ProcessResult RunInWindow(int frames, const std::string& script, std::vector<std::string> more = {}) {
+    std::vector<std::string> args = {"--seed", "6", "--frames", std::to_string(frames), "--fps-cap", "0",
+                                     "--screenshot", (dir / "shot.png").string(),
+                                     "--width", "640", "--height", "360", "--data-dir", (dir / "data").string(),
+                                     "--dump-state", (dir / "dump.json").string()};
+    std::ofstream(dir / "inputs.txt") << script;
+    args.insert(args.end(), {"--inputs", (dir / "inputs.txt").string()});
+    args.insert(args.end(), more.begin(), more.end());
+    ProcessResult run = RunProcess(kGame, args, {"DISPLAY=", "WAYLAND_DISPLAY="});
+    std::ifstream in(dir / "dump.json");
+    dump = json::parse(in, nullptr, false);
+    EXPECT_FALSE(dump.is_discarded()) << run.output << run.err;
+    return run;
+  }
   std::unique_ptr<engine::SettingsStore> Stored() { return engine::SettingsStore::Open(dir / "data" / "settings.db"); }
   void Prepare(const std::function<void(engine::SettingsStore&)>& keys) {
     auto stored = Stored();
@@ -362,6 +378,37 @@ TEST_F(MenusRunTest, TheRebindingScreenShowsTwoActionsOnOneKeyAndWaitsForTheKeyO
   ASSERT_EQ(Run(20, open + "15 click MainMenu/Options/KeyBindings/Panel/Defaults\n").exitCode, 0);
   EXPECT_EQ(row("Run")["text"], "RUN: Left Shift / Right Shift") << "the defaults end the sharing";
   EXPECT_FALSE(red("Jump"));
+}
+
+TEST_F(MenusRunTest, AReboundKeyMovesThePlayerThroughTheWindowsKeyboard) {
+  Prepare([](engine::SettingsStore& s) {
+    s.SetInt("PolicyAccepted", 1);
+    s.SetString("KeyBindings", "MoveForward=I\n");
+  });
+  const auto forwardAfter = [&](const std::string& script) {
+    EXPECT_EQ(RunInWindow(90, script, {"--scene", "Floor"}).exitCode, 0);
+    return At("Player") ? Component("Player", "Transform")["localPosition"][2].get<float>() : 0.0f;
+  };
+  const float still = forwardAfter("");
+  EXPECT_NEAR(forwardAfter("30 keydown W\n80 keyup W\n"), still, 0.05f) << "W walks no more";
+  EXPECT_GT(forwardAfter("30 keydown I\n80 keyup I\n"), still + 0.5f) << "the key bound in its place does";
+}
+
+TEST_F(MenusRunTest, TheTitleIsWorkedWithTheKeyboardAlone) {
+  Prepare([](engine::SettingsStore& s) { s.SetInt("PolicyAccepted", 1); });
+  // The first key rings NEW GAME; down twice reaches the difficulties, right moves along them.
+  ProcessResult run = RunInWindow(20, "5 key Down\n6 key Down\n7 key Down\n8 key Right\n9 key Return\n");
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(Stored()->GetInt("Difficulty", -1), 3) << "HARD, pressed by Enter";
+
+  ProcessResult bad = RunInWindow(5, "2 key Dwon\n");
+  EXPECT_EQ(bad.exitCode, 2);
+  EXPECT_NE(bad.err.find("inputs.txt:1: no key is named \"Dwon\""), std::string::npos) << bad.err;
+
+  ProcessResult headless = Run(5, "2 key Down\n3 key Down\n");
+  ASSERT_EQ(headless.exitCode, 0);
+  EXPECT_NE(headless.err.find(":1: key events are played only in a window; left out"), std::string::npos) << headless.err;
+  EXPECT_EQ(headless.err.find(":2:"), std::string::npos) << "said once: " << headless.err;
 }
 
 TEST_F(MenusRunTest, DamagedOptionsAreSaidOnceAndSetBack) {
