@@ -250,6 +250,22 @@ TEST_F(UiTest, ThePlayersInterfaceSizeScalesEveryCanvasWithinItsBounds) {
   }
 }
 
+TEST_F(UiTest, ACanvasWithAFitSizeShrinksUntilItFitsANarrowScreen) {
+  Canvas* canvas = canvasObject->GetComponent<Canvas>();
+  canvas->fitSize = {1400, 900};
+  struct Case {
+    Vector2 screenSize;
+    float scale;
+  };
+  for (Case c : {Case{{1920, 1080}, 1}, Case{{390, 844}, 390 / 1400.f}, Case{{1920, 600}, 600 / 900.f},
+                 Case{{1280, 720}, 2 / 3.f}}) {
+    SCOPED_TRACE(c.screenSize.x);
+    EXPECT_NEAR(canvas->ScaleFactor(c.screenSize), c.scale, 1e-4f);
+  }
+  canvas->fitSize = {0, 0};
+  EXPECT_NEAR(canvas->ScaleFactor({390, 844}), std::sqrt(390 / 1920.f * 844 / 1080.f), 1e-4f) << "no bound: the blend";
+}
+
 TEST_F(UiTest, HitTestPicksTheTopmostActiveWidget) {
   GameObject* under = Widget("Under", {0, 0}, {300, 300});
   auto* underButton = under->AddComponent<Button>();
