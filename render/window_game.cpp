@@ -135,8 +135,8 @@ std::optional<int> RunWindowGame(engine::World& world, const WindowGameOptions& 
   }
   if (options.frameStats) {
     out << "window: " << window->videoDriver() << ", " << window->glRenderer() << ", "
-        << window->drawableWidth() << "x" << window->drawableHeight() << " pixels, vsync "
-        << (window->vsync() ? "on" : "off") << ", paced to " << PacedRate(world, options) << " fps, scene drawn at "
+        << window->drawableWidth() << "x" << window->drawableHeight() << " pixels, "
+        << (window->fullscreen() ? "full screen" : "windowed") << ", vsync " << (window->vsync() ? "on" : "off") << ", paced to " << PacedRate(world, options) << " fps, scene drawn at "
         << renderer->sceneWidth() << "x" << renderer->sceneHeight() << "\n";
     char line[96];
     std::snprintf(line, sizeof line, "first frame drawn %.1f ms after start\n", startupMs);

@@ -58,11 +58,14 @@ protected:
   ProcessResult Autopilot(int frames) { return Run(frames, "", {"--autopilot"}); }
   // The same in a window (offscreen here: a picture is asked for), where key events reach the
   // window's own keyboard path.
-  ProcessResult RunInWindow(int frames, const std::string& script, std::vector<std::string> more = {}) {
-    std::vector<std::string> args = {"--seed", "6", "--frames", std::to_string(frames), "--fps-cap", "0",
+  // Uncapped unless asked, so the frames go as fast as they are drawn.
+  ProcessResult RunInWindow(int frames, const std::string& script, std::vector<std::string> more = {},
+                            bool uncapped = true) {
+    std::vector<std::string> args = {"--seed", "6", "--frames", std::to_string(frames),
                                      "--screenshot", (dir / "shot.png").string(),
                                      "--width", "640", "--height", "360", "--data-dir", (dir / "data").string(),
                                      "--dump-state", (dir / "dump.json").string()};
+    if (uncapped) args.insert(args.end(), {"--fps-cap", "0"});
     std::ofstream(dir / "inputs.txt") << script;
     args.insert(args.end(), {"--inputs", (dir / "inputs.txt").string()});
     args.insert(args.end(), more.begin(), more.end());
@@ -392,6 +395,26 @@ TEST_F(MenusRunTest, AReboundKeyMovesThePlayerThroughTheWindowsKeyboard) {
   const float still = forwardAfter("");
   EXPECT_NEAR(forwardAfter("30 keydown W\n80 keyup W\n"), still, 0.05f) << "W walks no more";
   EXPECT_GT(forwardAfter("30 keydown I\n80 keyup I\n"), still + 0.5f) << "the key bound in its place does";
+}
+
+TEST_F(MenusRunTest, TheStoredWindowOptionsShapeTheWindowAndTheCommandLineChoosesForOneLaunch) {
+  Prepare([](engine::SettingsStore& s) {
+    s.SetInt("FrameCap", 30);
+    s.SetInt("VSync", 0);
+    s.SetInt("Fullscreen", 1);
+  });
+  const auto window = [&](std::vector<std::string> flags) {
+    flags.push_back("--frame-stats");
+    ProcessResult run = RunInWindow(3, "# none\n", flags, /*uncapped=*/false);
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    const size_t line = run.output.find("window: ");
+    return line == std::string::npos ? std::string() : run.output.substr(line, run.output.find('\n', line) - line);
+  };
+  const std::string stored = window({});
+  EXPECT_NE(stored.find("full screen, vsync off, paced to 30 fps"), std::string::npos) << stored;
+  const std::string launch = window({"--windowed", "--fps-cap", "0"});
+  EXPECT_NE(launch.find("windowed, vsync off, paced to 0 fps"), std::string::npos) << launch;
+  EXPECT_EQ(Stored()->GetInt("Fullscreen", -1), 1) << "a launch's flag stores nothing";
 }
 
 TEST_F(MenusRunTest, TheTitleIsWorkedWithTheKeyboardAlone) {
