@@ -100,10 +100,14 @@ std::optional<InputScript> InputScript::Parse(const std::string& text, const std
     lastFrame = event.frame;
 
     auto [verb, argument] = FirstWord(rest);
-    if (verb == "press" || verb == "release" || verb == "click") {
-      event.kind = verb == "press" ? InputEvent::Kind::Press
+    if (verb == "press" || verb == "release" || verb == "click" || verb == "key" || verb == "keydown" ||
+        verb == "keyup") {
+      event.kind = verb == "press"     ? InputEvent::Kind::Press
                    : verb == "release" ? InputEvent::Kind::Release
-                                       : InputEvent::Kind::Click;
+                   : verb == "click"   ? InputEvent::Kind::Click
+                   : verb == "key"     ? InputEvent::Kind::Key
+                   : verb == "keydown" ? InputEvent::Kind::KeyDown
+                                       : InputEvent::Kind::KeyUp;
       event.name = argument;
     } else if (verb == "axis" || verb == "motion") {
       event.kind = verb == "axis" ? InputEvent::Kind::Axis : InputEvent::Kind::Motion;
@@ -118,7 +122,7 @@ std::optional<InputScript> InputScript::Parse(const std::string& text, const std
       return refuse(lineNumber, "the frame has no event");
     } else {
       return refuse(lineNumber, "unknown event \"" + verb.substr(0, 40) +
-                                    "\" (expected press, release, axis, motion or click)");
+                                    "\" (expected press, release, axis, motion, click, key, keydown or keyup)");
     }
     if (std::string problem = NameProblem(event.name); !problem.empty()) return refuse(lineNumber, problem);
     script.events_.push_back(std::move(event));
@@ -163,6 +167,17 @@ void InputScript::GiveFrame(engine::World& world, uint64_t frame, engine::Vector
       case InputEvent::Kind::Release: rig.ReleaseButton(e.name); break;
       case InputEvent::Kind::Axis: rig.SetAxis(e.name, e.value); break;
       case InputEvent::Kind::Motion: rig.AddAxisMotion(e.name, e.value); break;
+      case InputEvent::Kind::Key:
+      case InputEvent::Kind::KeyDown:
+      case InputEvent::Kind::KeyUp:
+        if (!keySink_) {
+          if (!saidNoKeyboard_) err << file_ << ":" << e.line << ": key events are played only in a window; left out\n";
+          saidNoKeyboard_ = true;
+          break;
+        }
+        if (e.kind != InputEvent::Kind::KeyUp) keySink_(e.name, true);
+        if (e.kind != InputEvent::Kind::KeyDown) keySink_(e.name, false);
+        break;
       case InputEvent::Kind::Click: {
         auto report = [&](const std::string& what) {
           err << file_ << ":" << e.line << ": frame " << e.frame << ": click \"" << e.name << "\": " << what << "\n";

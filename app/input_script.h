@@ -9,6 +9,14 @@
 //   60 axis Horizontal 1       the rig's axis "Horizontal" is set to 1 (a stick or a key)
 //   61 motion Mouse X 2.5      2.5 of look motion on "Mouse X" for that frame (a mouse, a swipe)
 //   90 click MainMenu/NEW GAME presses the UI button at that object path, as a click at its centre
+//   95 key Down                the keyboard's key at the place of a US layout's Down arrow is
+//                              pressed and let go, through the window's own key path
+//   96 keydown W               held from frame 96 ...
+//   140 keyup W                ... to frame 140
+//
+// Key events are the window's: a run in a window checks their names before it starts (SDL's
+// names of keys by place: "W", "Return", "Left Shift"); a headless run has no keyboard, says so
+// once and plays the rest.
 //
 // Frames count from 1, the first frame of the run, and never go back. Names run to the end of the
 // line (or to the number, for axis and motion), so they may hold spaces. A click's path starts at
@@ -19,6 +27,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <iosfwd>
 #include <optional>
 #include <string>
@@ -33,11 +42,12 @@ class World;
 namespace app {
 
 struct InputEvent {
-  enum class Kind { Press, Release, Axis, Motion, Click };
+  enum class Kind { Press, Release, Axis, Motion, Click, Key, KeyDown, KeyUp };
+  bool isKey() const { return kind == Kind::Key || kind == Kind::KeyDown || kind == Kind::KeyUp; }
   int line = 0;
   uint64_t frame = 0;
   Kind kind = Kind::Press;
-  std::string name;  // a button, an axis or an object path
+  std::string name;  // a button, an axis, an object path or a key
   float value = 0;   // axis and motion
 };
 
@@ -55,6 +65,8 @@ public:
   // Gives the world every event of `frame` (call just before running that frame). A click that
   // reaches no button is reported on `err` and the run goes on.
   void GiveFrame(engine::World& world, uint64_t frame, engine::Vector2 screenSize, std::ostream& err);
+  // Where key events go (the window's keyboard); without one they are said once and left out.
+  void SetKeySink(std::function<void(const std::string& key, bool down)> sink) { keySink_ = std::move(sink); }
   // Events for frames after the last one run.
   size_t eventsLeft() const { return events_.size() - next_; }
 
@@ -62,6 +74,8 @@ private:
   std::string file_;
   std::vector<InputEvent> events_;
   size_t next_ = 0;
+  std::function<void(const std::string& key, bool down)> keySink_;
+  bool saidNoKeyboard_ = false;
 };
 
 }  // namespace app

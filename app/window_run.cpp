@@ -10,6 +10,8 @@
 #include "engine/content/content_library.h"
 #include "engine/core/world.h"
 #include "render/frame/offscreen_picture.h"
+#include "game/menus/player_options.h"
+#include "render/input/input_devices.h"
 #include "render/window_game.h"
 
 namespace app {
@@ -25,18 +27,32 @@ std::optional<int> RunInWindow(const Options& options, std::chrono::steady_clock
       return 2;
     }
   }
+  if (script) {
+    // Key events play through the window's keyboard: a name SDL does not know is refused first.
+    for (const InputEvent& event : script->events()) {
+      if (event.isKey() && !render::KnownKeyName(event.name)) {
+        err << "undercroft: " << options.inputsFile << ":" << event.line << ": no key is named \"" << event.name
+            << "\" (keys are named by their place, as SDL names them: W, Return, Left Shift)\n";
+        return 2;
+      }
+    }
+    script->SetKeySink([](const std::string& key, bool down) { render::PushKeyEvent(key, down); });
+  }
   std::optional<StartedGame> game = StartGame(options, err);
   if (!game) return 2;
+  engine::World& world = *game->world;
+  // The command line's window mode is for this launch; the stored options decide otherwise.
+  const game::PlayerOptions stored = game::ReadPlayerOptions(world.settings());
   render::WindowGameOptions window;
   window.window.width = options.width;
   window.window.height = options.height;
-  window.window.fullscreen = options.fullscreen.value_or(false);
+  window.window.fullscreen = options.fullscreen.value_or(stored.fullscreen);
+  window.window.vsync = stored.vsync;
   window.frames = options.frames;
   window.fpsCap = options.fpsCap;
   window.screenshot = options.screenshot;
   window.frameStats = options.frameStats;
   window.launched = launched;
-  engine::World& world = *game->world;
   std::optional<Autopilot> autopilot;
   if (options.autopilot) autopilot.emplace(game->seed, options.autopilotStopFloor);
   if (script) {

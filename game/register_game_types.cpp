@@ -72,6 +72,7 @@
 #include "game/menus/game_play_tutorial.h"
 #include "game/menus/menu_functions.h"
 #include "game/menus/menu_main.h"
+#include "game/menus/key_bindings_menu.h"
 #include "game/menus/my_options_menu.h"
 #include "game/menus/my_pause_menu.h"
 #include "game/menus/pause.h"
@@ -134,6 +135,7 @@ void RegisterGameTypes(engine::TypeRegistry& registry) {
   // Menus and the tutorial
   registry.AddComponent<MenuMain>();
   registry.AddComponent<MyOptionsMenu>();
+  registry.AddComponent<KeyBindingsMenu>();
   registry.AddComponent<MyPauseMenu>();
   registry.AddComponent<Pause>();
   registry.AddComponent<MenuFunctions>();

@@ -6,6 +6,7 @@
 
 #include "engine/audio/audio_system.h"
 #include "engine/core/world.h"
+#include "game/menus/player_options.h"
 #include "render/audio_device.h"
 #include "render/frame/frame_pacer.h"
 #include "render/frame/frame_stats.h"
@@ -22,11 +23,33 @@ using Clock = std::chrono::steady_clock;
 
 double Ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
 
-// The frame rate to hold: the player's cap, else the game's target; none where neither asks.
-int PacedRate(const engine::World& world, const WindowGameOptions& options) {
+// The frame rate to hold: the command line's cap, else the one stored in the options, else the
+// game's target; none where neither asks.
+int PacedRate(engine::World& world, const WindowGameOptions& options) {
   if (options.fpsCap) return *options.fpsCap;
+  if (world.settings().HasKey(game::kFrameCapKey)) return game::ReadPlayerOptions(world.settings()).frameCap;
   return world.time().targetFrameRate() > 0 ? world.time().targetFrameRate() : 0;
 }
+
+// The window follows the stored full-screen and vsync options when they change (the options'
+// toggles, F11, Alt+Enter), so a mode the command line chose holds until the player picks another.
+class WindowOptionsFollower {
+public:
+  WindowOptionsFollower(engine::World& world, Window& window)
+      : world_(world), window_(window), seen_(game::ReadPlayerOptions(world.settings())) {}
+
+  void Follow() {
+    const game::PlayerOptions stored = game::ReadPlayerOptions(world_.settings());
+    if (stored.fullscreen != seen_.fullscreen) window_.SetFullscreen(stored.fullscreen);
+    if (stored.vsync != seen_.vsync) window_.SetVsync(stored.vsync);
+    seen_ = stored;
+  }
+
+private:
+  engine::World& world_;
+  Window& window_;
+  game::PlayerOptions seen_;
+};
 
 }  // namespace
 
@@ -45,6 +68,7 @@ std::optional<int> RunWindowGame(engine::World& world, const WindowGameOptions& 
   }
   std::unique_ptr<ControlSink> controls = RigControlSink(world);
   InputDevices input(*window, *controls);
+  WindowOptionsFollower follower(world, *window);
 
   std::unique_ptr<AudioDevice> audio;
   FrameStats stats;
@@ -66,11 +90,13 @@ std::optional<int> RunWindowGame(engine::World& world, const WindowGameOptions& 
   const auto stopped = [&] { return world.quitRequested() || (options.stopRequested && options.stopRequested()); };
   while (!stopped() && (!options.frames || frame < *options.frames)) {
     const Clock::time_point frameStart = Clock::now();
+    // A script's keys are queued before the devices are polled, so they reach the frame they name.
+    if (options.beforeFrame) options.beforeFrame(static_cast<uint64_t>(frame) + 1, window->pointSize());
     if (!input.Poll(world, static_cast<float>(engine::Time::ToSeconds(deltaNs)))) world.RequestQuit();
     if (stopped()) break;
+    follower.Follow();
 
     drawMs = 0;
-    if (options.beforeFrame) options.beforeFrame(static_cast<uint64_t>(frame) + 1, window->pointSize());
     world.RunFrame(deltaNs);
     const Clock::time_point swapStart = Clock::now();
     window->Swap();
@@ -113,8 +139,8 @@ std::optional<int> RunWindowGame(engine::World& world, const WindowGameOptions& 
   }
   if (options.frameStats) {
     out << "window: " << window->videoDriver() << ", " << window->glRenderer() << ", "
-        << window->drawableWidth() << "x" << window->drawableHeight() << " pixels, vsync "
-        << (window->vsync() ? "on" : "off") << ", paced to " << PacedRate(world, options) << " fps, scene drawn at "
+        << window->drawableWidth() << "x" << window->drawableHeight() << " pixels, "
+        << (window->fullscreen() ? "full screen" : "windowed") << ", vsync " << (window->vsync() ? "on" : "off") << ", paced to " << PacedRate(world, options) << " fps, scene drawn at "
         << renderer->sceneWidth() << "x" << renderer->sceneHeight() << "\n";
     char line[96];
     std::snprintf(line, sizeof line, "first frame drawn %.1f ms after start\n", startupMs);

@@ -25,6 +25,8 @@ inline constexpr std::string_view kPreviousWeapon = "SetPrevWeapon";
 inline constexpr std::string_view kNextWeapon = "SetNextWeapon";
 inline constexpr std::string_view kClearWeapon = "ClearWeapon";
 inline constexpr std::string_view kPause = "Pause";
+// The loadout's slots, first to fifth: each puts that slot's weapon in hand.
+inline constexpr std::string_view kLoadoutSlot[] = {"Slot1", "Slot2", "Slot3", "Slot4", "Slot5"};
 
 // Switches only
 inline constexpr std::string_view kGameplay = "Gameplay";          // every on-screen control of play

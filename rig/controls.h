@@ -93,6 +93,11 @@ public:
   // The control that holds `finger`, if any.
   TouchControl* ControlHolding(int finger) const;
   void Register(TouchControl& control);
+  // Whether the controls meant only for fingers are on the screen. The window hides them from a
+  // player of the mouse, keyboard or pad, who needs only the pause button and the weapon icon;
+  // hidden ones are not drawn and a mouse click passes through them. Shown unless set.
+  void SetTouchOnlyControlsShown(bool shown) { touchOnlyShown_ = shown; }
+  bool touchOnlyControlsShown() const { return touchOnlyShown_; }
 
   // --- frame ----------------------------------------------------------------------------------
   void FrameStep(float dt) override;  // fades of shown and hidden controls
@@ -125,6 +130,7 @@ private:
   std::map<std::string, Button, std::less<>> buttons_;
   std::map<std::string, bool, std::less<>> switches_;
   std::vector<engine::Ref<TouchControl>> controls_;
+  bool touchOnlyShown_ = true;
 };
 
 }  // namespace rig

@@ -12,6 +12,7 @@ void TouchControl::Fields(engine::FieldVisitor& v) {
   Selectable::Fields(v);
   v("switchName", switchName);
   v("fadeTime", fadeTime, engine::Range(0, 10));
+  v("touchOnly", touchOnly);
   v.State("finger", finger_);
   v.State("switchState", switchState_);
   v.State("fade", fade_);
@@ -21,6 +22,12 @@ void TouchControl::Fields(engine::FieldVisitor& v) {
 Controls* TouchControl::controls() const {
   engine::World* w = world();
   return w ? &Controls::Of(*w) : nullptr;
+}
+
+bool TouchControl::hiddenWithoutTouch() const {
+  const engine::World* w = world();
+  const Controls* rig = w ? Controls::Find(*w) : nullptr;
+  return touchOnly && rig && !rig->touchOnlyControlsShown();
 }
 
 void TouchControl::Awake() {

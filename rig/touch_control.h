@@ -32,6 +32,11 @@ public:
   std::string switchName;
   // Seconds of real time a show or hide fades over (0: at once).
   float fadeTime = 0.15f;
+  // Meant for fingers only: hidden with the rig's touch-only controls (controls.h).
+  bool touchOnly = true;
+
+  // Hidden because the player plays without a touch screen.
+  bool hiddenWithoutTouch() const;
 
   int finger() const { return finger_; }
   bool holdsFinger() const { return finger_ != kNoFinger; }

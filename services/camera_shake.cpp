@@ -22,7 +22,7 @@ void CameraShake::Fields(engine::FieldVisitor& v) {
 }
 
 void CameraShake::Shake(float duration, float speed) {
-  if (!(duration > 0) || !(speed > 0) || !std::isfinite(duration) || !std::isfinite(speed)) return;
+  if (!enabled() || !(duration > 0) || !(speed > 0) || !std::isfinite(duration) || !std::isfinite(speed)) return;
   duration_ = left_ = duration;
   speed_ = speed;
   phase_ = 0;

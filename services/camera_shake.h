@@ -18,7 +18,8 @@ public:
   // Degrees of pitch, yaw and roll at the height of the shake.
   engine::Vector3 amplitude{2, 2, 1};
 
-  // Starts a shake, replacing one under way. Nothing happens for a duration or speed not above 0.
+  // Starts a shake, replacing one under way. Nothing happens for a duration or speed not above 0,
+  // nor while the shake is disabled (the player turned camera shake off).
   void Shake(float duration, float speed);
   bool shaking() const { return left_ > 0; }
 

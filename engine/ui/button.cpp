@@ -5,6 +5,7 @@ namespace engine {
 void Button::Fields(FieldVisitor& v) {
   Selectable::Fields(v);
   v("onClick", onClick);
+  v("cancel", cancel);
 }
 
 bool Button::Click() {

@@ -14,6 +14,8 @@ public:
   void Fields(FieldVisitor& v) override;
 
   std::vector<OperationBinding> onClick;
+  // Pressed by a keyboard's Escape or a pad's B while its panel is up: the panel's way back.
+  bool cancel = false;
 
   // Calls every bound operation, in order, when the button is interactable. Returns whether it
   // reacted.

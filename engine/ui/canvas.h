@@ -30,8 +30,12 @@ public:
   float matchWidthOrHeight = 0.5f;
   // Canvases with a higher order are drawn over (and hit before) lower ones.
   int sortingOrder = 0;
+  // Reference pixels that must stay whole on any screen, centred (0 on an axis: no bound): on a
+  // screen too narrow or too low for them at the blended scale, the scale shrinks until they fit,
+  // so a wide panel holds in portrait and on small screens.
+  Vector2 fitSize{0, 0};
 
-  // Screen pixels per reference pixel for a screen of that size.
+  // Screen pixels per reference pixel for a screen of that size, times the world's UiScale.
   float ScaleFactor(Vector2 screenSize) const;
 };
 

@@ -1,5 +1,7 @@
 #include "game/flow/game_manager.h"
 
+#include "game/menus/player_options.h"
+
 #include "engine/audio/audio_system.h"
 #include "engine/core/world.h"
 #include "framework/player/local_player.h"
@@ -21,6 +23,7 @@
 #include "game/flow/touch_rig_singleton.h"
 #include "game/loot/ammo_to_give.h"
 #include "game/loot/spawnable_pickups.h"
+#include "game/menus/player_options.h"
 #include "game/player/message_board.h"
 
 namespace game {
@@ -187,9 +190,9 @@ void GameManager::OnSceneLoaded(const engine::Scene& scene) {
       music->Play();
     }
   }
+  ApplyStoredAudioAndLook();
   if (scene.name == kEndingScene) return;
   LookUpSceneObjects();
-  ApplyStoredAudioAndLook();
   if (hub || scene.name == kSpawnRoomDemo) {
     currentFloorIndex = 0;
     if (!skipMainMenu) {
@@ -266,10 +269,7 @@ void GameManager::LookUpSceneObjects() {
 
 void GameManager::ApplyStoredAudioAndLook() {
   engine::SettingsStore& stored = settings();
-  if (TouchInputBridge* input = playerInput()) {
-    const float sensitivity = StoredSensitivity(stored);
-    input->mouseLookSensitivity = engine::Vector2(sensitivity, sensitivity);
-  }
+  ApplyPlayerOptions(*world());
   engine::AudioSystem& audio = engine::AudioSystem::Of(*world());
   audio.SetMasterVolume(StoredVolume(stored));
   audio.SetMasterPaused(!SettingsX::GetBool(stored, "SoundOn", true));

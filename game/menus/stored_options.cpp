@@ -5,6 +5,9 @@
 #include <ostream>
 #include <string>
 
+#include "engine/ui/ui_scale.h"
+#include "game/menus/player_options.h"
+
 namespace game {
 
 namespace {
@@ -27,6 +30,17 @@ constexpr StoredOption kOptions[] = {
     {"PolicyAccepted", Kind::Int, 0, 1, 0},
     {"Difficulty", Kind::Int, 0, 4, 1},
     {"GamePlayTutorialPhase", Kind::Int, 0, 3, 3},
+    {kFieldOfViewKey, Kind::Float, kMinFieldOfView, kMaxFieldOfView, 60},
+    {kInvertLookKey, Kind::Int, 0, 1, 0},
+    {kHorizontalLookKey, Kind::Float, kMinLookScale, kMaxLookScale, 1},
+    {kVerticalLookKey, Kind::Float, kMinLookScale, kMaxLookScale, 1},
+    {kCameraShakeKey, Kind::Int, 0, 1, 1},
+    {kHitFlashKey, Kind::Int, 0, 1, 1},
+    {kUiScaleKey, Kind::Float, engine::UiScale::kMin, engine::UiScale::kMax, 1},
+    {kFullscreenKey, Kind::Int, 0, 1, 0},
+    {kFrameCapKey, Kind::Int, 0, kMaxFrameCap, 60},
+    {kVSyncKey, Kind::Int, 0, 1, 1},
+    {kTouchControlsKey, Kind::Int, 0, 2, 0},
 };
 
 // Why the stored value cannot be used, or empty when it can.

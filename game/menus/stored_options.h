@@ -18,7 +18,7 @@ inline constexpr float kDefaultSensitivity = 2.0f;
 inline constexpr float kDefaultVolume = 0.5f;
 
 // Checks "Sensitivity", "Volume", "SoundOn", "ControlScheme", "PolicyAccepted", "Difficulty" and
-// "GamePlayTutorialPhase". An absent key is left absent; a bad one gets its default written and a
+// "GamePlayTutorialPhase", and the further options of player_options.h. An absent key is left absent; a bad one gets its default written and a
 // line on `problems`. Returns the number of keys repaired.
 int RepairStoredOptions(engine::SettingsStore& settings, std::ostream& problems);
 

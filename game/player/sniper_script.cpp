@@ -26,7 +26,6 @@ void SniperScript::Awake() {
   cross = camera ? camera->GetComponent<fw::SimpleCrosshair>() : nullptr;
   myCam_ = camera ? camera->engineCamera() : nullptr;
   if (camera) {
-    BaseFOV_ = camera->renderingFieldOfView;
     BaseShake_ = camera->shakeSpeed;
     baseShakeAmplitude_ = camera->shakeAmplitude;
   }
@@ -39,6 +38,8 @@ void SniperScript::OnInterfaceDraw() {
     LeaveScope();
     return;
   }
+  // The view's own field of view is the player's option, which may change between two scopings.
+  if (!scoped_) BaseFOV_ = camera->renderingFieldOfView;
   scoped_ = true;
   Gun->model().SetLocalScale({0, 0, 0});
   if (cross) {
@@ -62,13 +63,12 @@ void SniperScript::LeaveScope() {
     cross->hideOnZoom = true;
     cross->SetTexture(BaseCross);
   }
-  if (camera) {
+  // The field of view and the sway are given back once, on the way out, so anything else that sets
+  // them keeps its say.
+  if (camera && scoped_) {
     camera->renderingFieldOfView = BaseFOV_;
-    // The sway is given back once, on the way out, so anything else that sways the view keeps its say.
-    if (scoped_) {
-      camera->shakeSpeed = BaseShake_;
-      camera->shakeAmplitude = baseShakeAmplitude_;
-    }
+    camera->shakeSpeed = BaseShake_;
+    camera->shakeAmplitude = baseShakeAmplitude_;
   }
   scoped_ = false;
 }

@@ -5,7 +5,9 @@
 #include "engine/render_data/camera.h"
 #include "framework/input/input_names.h"
 #include "framework/player/activity.h"
+#include "framework/inventory/inventory.h"
 #include "framework/player/local_player.h"
+#include "framework/weapons/weapon_handler.h"
 #include "game/flow/game_manager.h"
 #include "rig/control_names.h"
 #include "rig/controls.h"
@@ -28,7 +30,17 @@ static_assert(fw::input::kHorizontal == control::kHorizontal && fw::input::kVert
 
 namespace {
 constexpr float kAimRayLength = 100;
+
+// A weapon is carried once the inventory holds its bank of rounds.
+bool CarriesWeapon(fw::LocalPlayer& local, std::string_view name) {
+  fw::Inventory* inventory = local.inventory();
+  if (!inventory) return false;
+  for (fw::ItemInstance* bank : inventory->UnitBanks()) {
+    if (bank->name() == name) return true;
+  }
+  return false;
 }
+}  // namespace
 
 void TouchInputBridge::Fields(engine::FieldVisitor& v) {
   PlayerInput::Fields(v);
@@ -120,6 +132,22 @@ float TouchInputBridge::GetAxisRaw(std::string_view name) const { return rig() ?
 void TouchInputBridge::UpdateCursorLock() {
   // The cursor is never locked: the touch rig needs it free.
   if (mouseCursorLocked) mouseCursorLocked = false;
+}
+
+void TouchInputBridge::InputSetWeapon() {
+  PlayerInput::InputSetWeapon();
+  GameManager* manager = GameManager::instance();
+  fw::LocalPlayer* local = player();
+  if (!manager || !local) return;
+  for (int slot = 0; slot < kLoadoutSlots; ++slot) {
+    if (!GetButtonDown(control::kLoadoutSlot[slot])) continue;
+    const WeaponTypes weapon = manager->currentSelectedWeapons[static_cast<size_t>(slot)];
+    if (weapon == WeaponTypes::None || !CarriesWeapon(*local, engine::EnumName(weapon))) return;
+    fw::WeaponHandler* handler = local->weaponHandler();
+    const int index = handler ? handler->WeaponIndex(engine::EnumName(weapon)) : 0;
+    if (index > 0 && index != local->currentWeaponIndex()) local->setWeapon.TryStart(true, index);
+    return;
+  }
 }
 
 void TouchInputBridge::InputAttack() {

@@ -37,6 +37,9 @@ protected:
   // The input base maps every other control as the rig names it; these two carry the game's rules.
   void UpdateCursorLock() override;
   void InputAttack() override;
+  // Besides the previous and next weapon: a loadout slot's button puts that slot's weapon in
+  // hand, when the player carries it.
+  void InputSetWeapon() override;
 
 private:
   rig::Controls* rig() const;

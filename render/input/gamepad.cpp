@@ -5,25 +5,13 @@
 #include <algorithm>
 #include <cmath>
 
+#include "rig/key_bindings.h"
+
 namespace render {
 
 namespace {
 
 float AxisValue(int16_t raw) { return raw >= 0 ? static_cast<float>(raw) / 32767.0f : static_cast<float>(raw) / 32768.0f; }
-
-std::string_view ButtonOf(uint8_t button) {
-  switch (button) {
-    case SDL_CONTROLLER_BUTTON_A: return control::kJump;
-    case SDL_CONTROLLER_BUTTON_B: return control::kCrouch;
-    case SDL_CONTROLLER_BUTTON_X: return control::kReload;
-    case SDL_CONTROLLER_BUTTON_Y: return control::kInteract;
-    case SDL_CONTROLLER_BUTTON_LEFTSHOULDER: return control::kPreviousWeapon;
-    case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER: return control::kNextWeapon;
-    case SDL_CONTROLLER_BUTTON_LEFTSTICK: return control::kRun;
-    case SDL_CONTROLLER_BUTTON_START: return control::kPause;
-    default: return {};
-  }
-}
 
 }  // namespace
 
@@ -36,7 +24,22 @@ engine::Vector2 ShapeStick(engine::Vector2 raw, float deadZone, float exponent) 
   return raw / length * shaped;
 }
 
+void Gamepad::SetBindings(const rig::KeyBindings& bindings) {
+  actionOfButton_.fill({});
+  const auto& actions = rig::KeyActions();
+  // Backwards, so a button two actions share does the first one's work, as the screen lists them.
+  for (auto action = actions.rbegin(); action != actions.rend(); ++action) {
+    for (const std::string& name : bindings.KeysOf(action->name)) {
+      const SDL_GameControllerButton button = SDL_GameControllerGetButtonFromString(name.c_str());
+      if (button > SDL_CONTROLLER_BUTTON_INVALID && button < SDL_CONTROLLER_BUTTON_MAX) {
+        actionOfButton_[static_cast<size_t>(button)] = action->name;
+      }
+    }
+  }
+}
+
 Gamepad::Gamepad(ControlSink& sink) : sink_(sink) {
+  SetBindings(rig::KeyBindings::Defaults(rig::BindingDevice::Pad));
   if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) return;
   // Pads already plugged in arrive as "added" events too, so opening waits for those.
 }
@@ -114,13 +117,20 @@ bool Gamepad::Handle(const SDL_Event& event) {
     }
     case SDL_CONTROLLERBUTTONDOWN:
     case SDL_CONTROLLERBUTTONUP: {
-      if (!pads_.count(event.cbutton.which)) return false;
-      const std::string_view button = ButtonOf(event.cbutton.button);
-      if (button.empty()) return false;
+      auto pad = pads_.find(event.cbutton.which);
+      if (pad == pads_.end() || event.cbutton.button >= kButtons) return false;
+      // A release lets go of what the press pressed, even when the bindings changed between them.
+      std::string_view& pressed = pad->second.pressedAs[event.cbutton.button];
       if (event.type == SDL_CONTROLLERBUTTONDOWN) {
-        sink_.PressButton(button);
+        const std::string_view action = actionOfButton_[event.cbutton.button];
+        if (action.empty()) return false;
+        if (!pressed.empty()) sink_.ReleaseButton(pressed);
+        pressed = action;
+        sink_.PressButton(action);
       } else {
-        sink_.ReleaseButton(button);
+        if (pressed.empty()) return false;
+        sink_.ReleaseButton(pressed);
+        pressed = {};
       }
       return true;
     }

@@ -7,9 +7,11 @@
 //   A B X Y           "Jump", "Crouch", "Reload", "Interact"
 //   shoulders         "SetPrevWeapon" / "SetNextWeapon"
 //   left stick click  "Run";  Start  "Pause"
+// Those buttons are the defaults; the player's own bindings (rig/key_bindings.h) replace them.
 // Sticks have a radial dead zone (a resting stick that drifts reads 0 in every direction) and a
 // response curve past it (small leans for fine aim, full lean for a fast turn).
 
+#include <array>
 #include <map>
 #include <string_view>
 
@@ -18,6 +20,10 @@
 
 union SDL_Event;
 struct _SDL_GameController;
+
+namespace rig {
+class KeyBindings;
+}
 
 namespace render {
 
@@ -33,12 +39,15 @@ public:
   // Look units per second with the right stick fully leaned.
   static constexpr float kLookPerSecond = 60.0f;
   static constexpr float kTriggerThreshold = 0.35f;
+  static constexpr size_t kButtons = 32;  // more than SDL numbers
 
   explicit Gamepad(ControlSink& sink);
   Gamepad(const Gamepad&) = delete;
   Gamepad& operator=(const Gamepad&) = delete;
   ~Gamepad();
 
+  // What each button does.
+  void SetBindings(const rig::KeyBindings& bindings);
   // Controller events (added, removed, axes, buttons); true when used.
   bool Handle(const SDL_Event& event);
   // Once a frame: the right stick's look for `seconds` of real time.
@@ -51,6 +60,7 @@ private:
     _SDL_GameController* controller = nullptr;
     engine::Vector2 leftStick{0, 0}, rightStick{0, 0};
     bool attack = false, zoom = false;
+    std::array<std::string_view, kButtons> pressedAs{};  // by button: the action its press pressed
   };
   void Open(int deviceIndex);
   void Close(int instanceId);
@@ -59,6 +69,7 @@ private:
 
   ControlSink& sink_;
   std::map<int, Pad> pads_;  // by joystick instance id
+  std::array<std::string_view, kButtons> actionOfButton_{};  // by SDL's button number
 };
 
 }  // namespace render

@@ -2,12 +2,18 @@
 
 #include <SDL.h>
 
+#include <iostream>
+#include <map>
+
 #include "engine/core/world.h"
 #include "engine/ui/button.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/toggle.h"
 #include "engine/ui/ui_hit_test.h"
 #include "render/window/window.h"
+#include "game/menus/player_options.h"
+#include "rig/controls.h"
+#include "rig/key_bindings.h"
 #include "rig/touch_pad.h"
 
 namespace render {
@@ -51,6 +57,79 @@ bool MenuShown(engine::World& world) {
 InputDevices::InputDevices(Window& window, ControlSink& sink)
     : window_(window), sink_(sink), keyboardMouse_(sink), gamepad_(sink), fingers_(sink) {}
 
+bool KnownKeyName(std::string_view name) {
+  return SDL_GetScancodeFromName(std::string(name).c_str()) != SDL_SCANCODE_UNKNOWN;
+}
+
+bool PushKeyEvent(std::string_view name, bool down) {
+  const SDL_Scancode key = SDL_GetScancodeFromName(std::string(name).c_str());
+  if (key == SDL_SCANCODE_UNKNOWN) return false;
+  SDL_Event event{};
+  event.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+  event.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+  event.key.keysym.scancode = key;
+  event.key.keysym.sym = SDL_GetKeyFromScancode(key);
+  return SDL_PushEvent(&event) == 1;
+}
+
+std::string KeyLabel(std::string_view name) {
+  const SDL_Scancode key = SDL_GetScancodeFromName(std::string(name).c_str());
+  const char* label = key == SDL_SCANCODE_UNKNOWN ? "" : SDL_GetKeyName(SDL_GetKeyFromScancode(key));
+  return label && *label ? std::string(label) : std::string(name);
+}
+
+bool KnownPadButton(std::string_view name) {
+  return SDL_GameControllerGetButtonFromString(std::string(name).c_str()) != SDL_CONTROLLER_BUTTON_INVALID;
+}
+
+std::string PadButtonLabel(std::string_view name) {
+  static const std::map<std::string_view, std::string_view> labels = {
+      {"a", "A"},       {"b", "B"},          {"x", "X"},        {"y", "Y"},           {"back", "BACK"},
+      {"guide", "GUIDE"}, {"start", "START"}, {"leftstick", "LS"}, {"rightstick", "RS"}, {"leftshoulder", "LB"},
+      {"rightshoulder", "RB"}, {"dpup", "D-PAD UP"}, {"dpdown", "D-PAD DOWN"}, {"dpleft", "D-PAD LEFT"},
+      {"dpright", "D-PAD RIGHT"}};
+  const auto found = labels.find(name);
+  return found == labels.end() ? std::string(name) : std::string(found->second);
+}
+
+void InputDevices::FollowKeyBindings(engine::World& world) {
+  rig::KeyboardLayout& layout = rig::KeyboardLayout::Of(world);
+  if (!layout.labelOf) layout.labelOf = KeyLabel;
+  if (!layout.knownKey) layout.knownKey = KnownKeyName;
+  if (!layout.padLabelOf) layout.padLabelOf = PadButtonLabel;
+  if (!layout.knownPadButton) layout.knownPadButton = KnownPadButton;
+  std::string keys = world.settings().GetString(rig::kKeyBindingsKey);
+  std::string pad = world.settings().GetString(rig::kPadBindingsKey);
+  if (bindingsRead_ && keys == keyBindingsText_ && pad == padBindingsText_) return;
+  if (!bindingsRead_ || keys != keyBindingsText_) {
+    keyboardMouse_.SetBindings(rig::KeyBindings::Read(world.settings(), KnownKeyName, std::cerr));
+  }
+  if (!bindingsRead_ || pad != padBindingsText_) {
+    gamepad_.SetBindings(rig::KeyBindings::Read(world.settings(), KnownPadButton, std::cerr, rig::BindingDevice::Pad));
+  }
+  bindingsRead_ = true;
+  keyBindingsText_ = std::move(keys);
+  padBindingsText_ = std::move(pad);
+}
+
+bool InputDevices::KeyForRebinding(engine::World& world, const SDL_Event& event) {
+  rig::KeyboardLayout* layout = world.system<rig::KeyboardLayout>();
+  if (!layout || layout->listeningFor.empty()) return false;
+  if (event.type == SDL_CONTROLLERBUTTONDOWN) {
+    const char* name = SDL_GameControllerGetStringForButton(static_cast<SDL_GameControllerButton>(event.cbutton.button));
+    if (name && layout->listeningDevice == rig::BindingDevice::Pad) layout->Take(world, rig::BindingDevice::Pad, name);
+    return true;
+  }
+  if (event.type != SDL_KEYDOWN) return false;
+  if (event.key.repeat) return true;
+  if (event.key.keysym.scancode == SDL_SCANCODE_ESCAPE) {
+    layout->Cancel();  // Escape keeps the key the action had
+  } else if (const char* name = SDL_GetScancodeName(event.key.keysym.scancode); name && *name) {
+    layout->TakeKey(world, name);  // binds only while the keyboard's bindings are shown
+  }
+  return true;
+}
+
 bool InputDevices::mouseCaptured() const { return window_.mouseCaptured(); }
 
 void InputDevices::SetCapture(bool captured) {
@@ -63,6 +142,7 @@ void InputDevices::SetCapture(bool captured) {
 
 void InputDevices::FocusLost(engine::World& world) {
   SetCapture(false);
+  recapture_.FocusLost();
   keyboardMouse_.ReleaseAll();
   gamepad_.ReleaseAll();
   fingers_.LiftAll(world, window_.pointSize());
@@ -82,13 +162,50 @@ void InputDevices::FocusLost(engine::World& world) {
 bool InputDevices::Poll(engine::World& world, float secondsSinceLastPoll) {
   SDL_Event event;
   bool open = true;
+  FollowKeyBindings(world);
   while (SDL_PollEvent(&event)) open = Handle(world, event) && open;
   gamepad_.Update(secondsSinceLastPoll);
-  // A pause or a new scene hands the mouse back to the menus.
+  ShowTouchControls(world);
   const bool newScene = world.activeScene().name != sceneName_;
   sceneName_ = world.activeScene().name;
-  if (window_.mouseCaptured() && (world.time().timeScale() <= 0 || newScene)) SetCapture(false);
+  bool release = false;
+  const bool capture = recapture_.Frame(window_.mouseCaptured(), world.time().timeScale() <= 0, newScene, release);
+  if (release) SetCapture(false);
+  if (capture) SetCapture(true);
   return open;
+}
+
+void InputDevices::ShowTouchControls(engine::World& world) {
+  const game::TouchControlsMode mode = game::ReadPlayerOptions(world.settings()).touchControls;
+  const bool shown = mode == game::TouchControlsMode::Shown || (mode == game::TouchControlsMode::Automatic && touchPlayer_);
+  rig::Controls::Of(world).SetTouchOnlyControlsShown(shown);
+}
+
+void InputDevices::NoteDevice(const SDL_Event& event) {
+  switch (event.type) {
+    case SDL_FINGERDOWN:
+      touchPlayer_ = true;
+      break;
+    case SDL_MOUSEBUTTONDOWN:
+      if (event.button.which != SDL_TOUCH_MOUSEID) touchPlayer_ = false;
+      break;
+    case SDL_KEYDOWN:
+    case SDL_CONTROLLERBUTTONDOWN:
+      touchPlayer_ = false;
+      break;
+    default:
+      break;
+  }
+}
+
+bool InputDevices::ToggleFullscreenKey(engine::World& world, const SDL_Event& event) {
+  if (event.type != SDL_KEYDOWN) return false;
+  const SDL_Scancode key = event.key.keysym.scancode;
+  const bool altEnter = (key == SDL_SCANCODE_RETURN || key == SDL_SCANCODE_KP_ENTER) && (event.key.keysym.mod & KMOD_ALT);
+  if (key != SDL_SCANCODE_F11 && !altEnter) return false;
+  // Stored like the options' toggle, which the window follows; a held key switches once.
+  if (!event.key.repeat) world.settings().SetInt(game::kFullscreenKey, window_.fullscreen() ? 0 : 1);
+  return true;
 }
 
 void InputDevices::HandleMouseButton(engine::World& world, const SDL_Event& event) {
@@ -97,8 +214,12 @@ void InputDevices::HandleMouseButton(engine::World& world, const SDL_Event& even
   const engine::Vector2 windowPoint{static_cast<float>(event.button.x), static_cast<float>(event.button.y)};
   const engine::Vector2 screenPoint = ToScreenPoint(windowPoint, size);
   if (event.type == SDL_MOUSEBUTTONDOWN) {
-    // The look pad is a phone's stand-in for a mouse: on the desktop a click there plays.
-    if (dynamic_cast<rig::TouchPad*>(engine::UIHitTest(world, screenPoint, size))) {
+    navigation_.Forget();
+    // The look pad is a phone's stand-in for a mouse: on the desktop a click there plays, as does
+    // a click on a touch control the window does not show.
+    const auto* hit = engine::UIHitTest(world, screenPoint, size);
+    const auto* control = dynamic_cast<const rig::TouchControl*>(hit);
+    if (dynamic_cast<const rig::TouchPad*>(hit) || (control && control->hiddenWithoutTouch())) {
       if (world.time().timeScale() > 0) SetCapture(true);
       return;
     }
@@ -127,11 +248,18 @@ bool InputDevices::Handle(engine::World& world, const SDL_Event& event) {
       if (event.window.event == SDL_WINDOWEVENT_LEAVE) pointer_.Leave();
       return true;
     case SDL_KEYDOWN:
-      if (event.key.keysym.sym == SDLK_ESCAPE) SetCapture(false);
+      if (event.key.keysym.scancode == SDL_SCANCODE_ESCAPE && window_.mouseCaptured()) {
+        SetCapture(false);
+        recapture_.EscapePressed();
+      }
       break;
     default:
       break;
   }
+  NoteDevice(event);
+  if (ToggleFullscreenKey(world, event)) return true;
+  if (KeyForRebinding(world, event)) return true;
+  if (navigation_.Handle(world, event, size)) return true;
   if (gamepad_.Handle(event)) return true;
   if (fingers_.Handle(world, event, size)) return true;
   const bool captured = window_.mouseCaptured();

@@ -7,7 +7,13 @@
 // The mouse is captured (hidden, raw relative motion for looking) once the player clicks into
 // the game while it runs (free space, or the on-screen look pad, which stands in for a mouse on a
 // phone), and released by Escape, by a pause (game time stopped), by a scene load and by losing
-// the window's focus. Released, it points at menus and on-screen buttons.
+// the window's focus. Released, it points at menus and on-screen buttons. When the game goes on
+// after a pause that released it (Escape's included), it is captured again.
+//
+// Menus, shops and dialogs are worked by keys and a pad too (menu_navigation.h).
+//
+// F11 and Alt+Enter switch full screen at any time (stored, as the options' toggle is); the
+// touch-only on-screen controls show by the player's option, automatically for a touch player.
 //
 // Losing focus lets go of everything held and pauses the game the way a player would: it presses
 // the game's pause button when one is shown, else, while the game runs with no menu up, the rig's
@@ -20,6 +26,8 @@
 #include "render/input/control_sink.h"
 #include "render/input/gamepad.h"
 #include "render/input/keyboard_mouse.h"
+#include "render/input/menu_navigation.h"
+#include "render/input/mouse_recapture.h"
 #include "render/input/touch_fingers.h"
 #include "render/input/ui_pointer.h"
 
@@ -32,6 +40,16 @@ class World;
 namespace render {
 
 class Window;
+
+// Whether SDL knows a key by that name ("W", "Left Shift"), and its label on this layout.
+bool KnownKeyName(std::string_view name);
+std::string KeyLabel(std::string_view name);
+// Queues a press or a release of the key of that name for the next Poll, as the keyboard would
+// (an input script's key events); false for a name SDL does not know.
+bool PushKeyEvent(std::string_view name, bool down);
+// The same for a pad's buttons by SDL's names ("a", "leftshoulder"), labelled "A", "LB".
+bool KnownPadButton(std::string_view name);
+std::string PadButtonLabel(std::string_view name);
 
 // Clicks the shown, pressable button bound to the game's pause operation; false when none is shown.
 bool PressPauseButton(engine::World& world);
@@ -54,7 +72,12 @@ public:
   // One event, as Poll hands them on.
   bool Handle(engine::World& world, const SDL_Event& event);
 
-  PointerLook pointerLook() const { return mouseCaptured() ? PointerLook{} : pointer_.look(); }
+  PointerLook pointerLook() const {
+    PointerLook look = mouseCaptured() ? PointerLook{} : pointer_.look();
+    look.focused = navigation_.focused();
+    return look;
+  }
+  const MenuNavigation& navigation() const { return navigation_; }
   const Gamepad& gamepad() const { return gamepad_; }
 
 private:
@@ -62,6 +85,19 @@ private:
   void HandleMouseButton(engine::World& world, const SDL_Event& event);
   void SetCapture(bool captured);
   void FocusLost(engine::World& world);
+  // F11 and Alt+Enter switch between full screen and a window at any time; true when it was one.
+  bool ToggleFullscreenKey(engine::World& world, const SDL_Event& event);
+  // The last device pressed decides whether the player plays by touch.
+  void NoteDevice(const SDL_Event& event);
+  // The touch-only controls by the player's option: shown, hidden, or (automatic) shown once a
+  // finger is seen and hidden again when the mouse, the keyboard or a pad is pressed.
+  void ShowTouchControls(engine::World& world);
+  // The keyboard plays by the stored bindings, read again whenever they change (a bad line is
+  // said on stderr); the rebinding screen learns the layout's key labels from here.
+  void FollowKeyBindings(engine::World& world);
+  // While the rebinding screen listens, a key or a pad's button pressed is bound (Escape keeps the
+  // old one).
+  bool KeyForRebinding(engine::World& world, const SDL_Event& event);
 
   Window& window_;
   ControlSink& sink_;
@@ -70,6 +106,11 @@ private:
   Gamepad gamepad_;
   TouchFingers fingers_;
   bool mouseOnControl_ = false;  // the mouse holds an on-screen control as finger 0
+  bool touchPlayer_ = false;     // a finger was the last device pressed
+  MouseRecapture recapture_;
+  MenuNavigation navigation_;
+  bool bindingsRead_ = false;
+  std::string keyBindingsText_, padBindingsText_;  // the stored bindings the devices play by
   std::string sceneName_;
 };
 

@@ -4,28 +4,39 @@
 
 #include <algorithm>
 
+#include "rig/key_bindings.h"
+
 namespace render {
 
 namespace {
 
-// The rig button a key drives; empty for keys the game does not use.
-std::string_view ButtonOfKey(SDL_Keycode key) {
-  switch (key) {
-    case SDLK_r: return control::kReload;
-    case SDLK_e: return control::kInteract;
-    case SDLK_SPACE: return control::kJump;
-    case SDLK_LSHIFT:
-    case SDLK_RSHIFT: return control::kRun;
-    case SDLK_LCTRL:
-    case SDLK_RCTRL: return control::kCrouch;
-    case SDLK_q: return control::kPreviousWeapon;
-    case SDLK_f: return control::kNextWeapon;
-    case SDLK_ESCAPE: return control::kPause;
-    default: return {};
-  }
+// The direction a move action walks; -1 for other actions.
+int DirectionOf(std::string_view action) {
+  if (action == rig::kMoveLeft) return 0;
+  if (action == rig::kMoveRight) return 1;
+  if (action == rig::kMoveBack) return 2;
+  if (action == rig::kMoveForward) return 3;
+  return -1;
 }
 
 }  // namespace
+
+KeyboardMouse::KeyboardMouse(ControlSink& sink) : sink_(sink) { SetBindings(rig::KeyBindings::Defaults()); }
+
+void KeyboardMouse::SetBindings(const rig::KeyBindings& bindings) {
+  const bool holding = std::find(directions_.begin(), directions_.end(), true) != directions_.end() ||
+                       std::find_if(held_.begin(), held_.end(), [](std::string_view b) { return !b.empty(); }) != held_.end();
+  if (holding) ReleaseAll();
+  actionOfKey_.fill({});
+  // Backwards, so a key two actions share does the first one's work, as the screen lists them.
+  const auto& actions = rig::KeyActions();
+  for (auto action = actions.rbegin(); action != actions.rend(); ++action) {
+    for (const std::string& name : bindings.KeysOf(action->name)) {
+      const SDL_Scancode key = SDL_GetScancodeFromName(name.c_str());
+      if (key != SDL_SCANCODE_UNKNOWN && key < static_cast<int>(actionOfKey_.size())) actionOfKey_[key] = action->name;
+    }
+  }
+}
 
 void KeyboardMouse::SetHeld(std::string_view button, bool held) {
   auto slot = std::find(held_.begin(), held_.end(), button);
@@ -55,20 +66,15 @@ bool KeyboardMouse::Handle(const SDL_Event& event, bool mouseCaptured) {
     case SDL_KEYUP: {
       if (event.key.repeat) return true;
       const bool down = event.type == SDL_KEYDOWN;
-      const SDL_Keycode key = event.key.keysym.sym;
-      int direction = -1;
-      if (key == SDLK_a || key == SDLK_LEFT) direction = kLeft;
-      if (key == SDLK_d || key == SDLK_RIGHT) direction = kRight;
-      if (key == SDLK_s || key == SDLK_DOWN) direction = kBack;
-      if (key == SDLK_w || key == SDLK_UP) direction = kForward;
-      if (direction >= 0) {
+      const auto key = static_cast<size_t>(event.key.keysym.scancode);
+      const std::string_view action = key < actionOfKey_.size() ? actionOfKey_[key] : std::string_view{};
+      if (action.empty()) return false;
+      if (const int direction = DirectionOf(action); direction >= 0) {
         directions_[static_cast<size_t>(direction)] = down;
         UpdateMove();
         return true;
       }
-      const std::string_view button = ButtonOfKey(key);
-      if (button.empty()) return false;
-      SetHeld(button, down);
+      SetHeld(action, down);
       return true;
     }
     case SDL_MOUSEMOTION:

@@ -1,6 +1,7 @@
 #pragma once
 
-// The keyboard and the mouse as the rig's controls:
+// The keyboard and the mouse as the rig's controls. Keys are known by their place on the keyboard
+// (named here as on a US layout), so W A S D are the same four keys on an AZERTY keyboard:
 //   W A S D / arrows  move ("Horizontal", "Vertical": -1, 0 or 1 per axis)
 //   mouse motion      look ("Mouse X", "Mouse Y"), while the mouse is captured
 //   left / right      "Attack" / "Zoom", while captured
@@ -8,6 +9,8 @@
 //   Shift Ctrl        "Run", "Crouch" (either side)
 //   wheel, Q / F      "SetPrevWeapon" / "SetNextWeapon"
 //   Escape            "Pause"
+//   1 to 5            "Slot1" to "Slot5", the loadout's slots
+// Those are the defaults; the player's own bindings (rig/key_bindings.h) replace them.
 // Key repeats are ignored: a held key is one press.
 
 #include <array>
@@ -16,6 +19,10 @@
 
 union SDL_Event;
 
+namespace rig {
+class KeyBindings;
+}
+
 namespace render {
 
 class KeyboardMouse {
@@ -23,7 +30,10 @@ public:
   // Look units per point of mouse motion.
   static constexpr float kLookPerPoint = 0.1f;
 
-  explicit KeyboardMouse(ControlSink& sink) : sink_(sink) {}
+  explicit KeyboardMouse(ControlSink& sink);
+
+  // The keys of each action; what is held is let go first.
+  void SetBindings(const rig::KeyBindings& bindings);
 
   // True when the event was a key or a captured mouse event this device used.
   bool Handle(const SDL_Event& event, bool mouseCaptured);
@@ -31,12 +41,13 @@ public:
   void ReleaseAll();
 
 private:
-  enum Direction { kLeft, kRight, kBack, kForward, kDirections };
+  enum Direction { kLeft, kRight, kBack, kForward, kDirections };  // as DirectionOf numbers them
   void SetHeld(std::string_view button, bool held);
   void UpdateMove();
 
   ControlSink& sink_;
   std::array<bool, kDirections> directions_{};
+  std::array<std::string_view, 512> actionOfKey_{};  // by scancode: an action of rig::KeyActions
   // Buttons held by this device, so a release is sent only for what it pressed.
   std::array<std::string_view, 16> held_{};
 };

@@ -1,5 +1,7 @@
 #include "render/ui/ui_renderer.h"
 
+#include "rig/touch_control.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -28,6 +30,7 @@ using engine::Color;
 // tarnished brass, with an ember-orange accent for what is filled or switched on.
 constexpr Color kPanel{0.13f, 0.11f, 0.10f, 0.92f};
 constexpr Color kEdge{0.72f, 0.54f, 0.28f, 1};
+constexpr Color kFocusRing{1.0f, 0.93f, 0.55f, 1};  // a pale gold, apart from every panel colour
 constexpr Color kTrack{0.07f, 0.06f, 0.06f, 0.92f};
 constexpr Color kAccent{0.95f, 0.52f, 0.14f, 1};
 constexpr Color kKnob{0.96f, 0.88f, 0.66f, 1};
@@ -122,6 +125,7 @@ PixelRect UiRenderer::ToPixels(const engine::ScreenRect& rect, const Pass& pass)
 
 void UiRenderer::DrawObject(const engine::GameObject& object, const Pass& pass) {
   if (!object.activeInHierarchy() || object.isMarkedForDestroy()) return;
+  if (const auto* control = object.GetComponent<rig::TouchControl>(); control && control->hiddenWithoutTouch()) return;
   const engine::UIRect* layout = object.GetComponent<engine::UIRect>();
   const engine::ScreenRect screen =
       layout ? layout->ComputeScreenRect(pass.points) : engine::ScreenRect{{0, 0}, pass.points};
@@ -152,12 +156,18 @@ void UiRenderer::DrawObject(const engine::GameObject& object, const Pass& pass) 
     if (!child->gameObject().GetComponent<engine::Canvas>()) DrawObject(child->gameObject(), pass);
   }
   if (list && list->enabled()) batch_->SetClip(std::nullopt);
+  // The focused widget wears a bright ring outside its edge, over its children, so it reads on
+  // any panel.
+  if (owner && owner == pass.pointer->focused) {
+    const float ring = std::max(2.0f, 3.0f * pass.pixelRatio);
+    batch_->Outline({rect.x0 - ring * 1.5f, rect.y0 - ring * 1.5f, rect.x1 + ring * 1.5f, rect.y1 + ring * 1.5f}, kFocusRing, ring);
+  }
 }
 
 Color UiRenderer::StateTint(Color base, const engine::Selectable& widget, const PointerLook& pointer) {
   if (!widget.IsInteractable()) return {base.r * 0.6f, base.g * 0.6f, base.b * 0.6f, base.a * 0.5f};
   if (pointer.pressed == &widget) return Scaled(base, 0.7f);
-  if (pointer.hovered == &widget) return Toward(base, Color::White(), 0.22f);
+  if (pointer.hovered == &widget || pointer.focused == &widget) return Toward(base, Color::White(), 0.22f);
   return base;
 }
 

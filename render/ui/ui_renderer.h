@@ -44,6 +44,8 @@ class GpuTextureCache;
 struct PointerLook {
   const engine::Selectable* hovered = nullptr;
   const engine::Selectable* pressed = nullptr;
+  // The widget a keyboard or pad player has moved to: lit and ringed.
+  const engine::Selectable* focused = nullptr;
 };
 
 struct UiFrameStats {

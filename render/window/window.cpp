@@ -89,8 +89,8 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string& 
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return nullptr;
   }
-  // Adaptive vsync first, plain vsync next; where neither is offered the game paces itself.
-  window->vsync_ = SDL_GL_SetSwapInterval(-1) == 0 || SDL_GL_SetSwapInterval(1) == 0;
+  window->fullscreen_ = options.fullscreen;
+  window->SetVsync(options.vsync);
   SetIcon(window->window_);
   const GLubyte* renderer = glGetString(GL_RENDERER);
   window->glRenderer_ = renderer ? reinterpret_cast<const char*>(renderer) : "";
@@ -125,6 +125,17 @@ int Window::drawableHeight() const {
 float Window::pixelRatio() const {
   const engine::Vector2 points = pointSize();
   return points.x > 0 ? static_cast<float>(drawableWidth()) / points.x : 1.0f;
+}
+
+void Window::SetFullscreen(bool fullscreen) {
+  if (fullscreen == fullscreen_) return;
+  if (SDL_SetWindowFullscreen(window_, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0) fullscreen_ = fullscreen;
+}
+
+void Window::SetVsync(bool on) {
+  // Adaptive vsync first, plain vsync next.
+  vsync_ = on ? (SDL_GL_SetSwapInterval(-1) == 0 || SDL_GL_SetSwapInterval(1) == 0) : false;
+  if (!on) SDL_GL_SetSwapInterval(0);
 }
 
 void Window::Swap() { SDL_GL_SwapWindow(window_); }

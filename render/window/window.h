@@ -20,6 +20,7 @@ struct WindowOptions {
   int height = 720;
   bool fullscreen = false;  // at the desktop's resolution
   bool offscreen = false;   // draw to an offscreen surface even where there is a display
+  bool vsync = true;
 };
 
 class Window {
@@ -45,6 +46,12 @@ public:
   bool mouseCaptured() const { return mouseCaptured_; }
   bool focused() const;
 
+  // Full screen at the desktop's resolution, or a window of the size it had.
+  void SetFullscreen(bool fullscreen);
+  bool fullscreen() const { return fullscreen_; }
+  // Vsync on (adaptive where offered) or off; where the system offers none it stays off and the
+  // game paces itself.
+  void SetVsync(bool on);
   bool vsync() const { return vsync_; }
   bool offscreen() const { return offscreen_; }
   const std::string& videoDriver() const { return driver_; }
@@ -57,6 +64,7 @@ private:
   SDL_Window* window_ = nullptr;
   void* context_ = nullptr;
   bool vsync_ = false;
+  bool fullscreen_ = false;
   bool offscreen_ = false;
   bool mouseCaptured_ = false;
   std::string driver_;

@@ -54,7 +54,7 @@ TEST(InputScript, ABadLineIsRefusedWithItsNumberAndWhatIsWrong) {
       {"-3 press Attack", "s.txt:1: expected a frame number from 1 up"},
       {"99999999999999999999999 press Attack", "s.txt:1: expected a frame number"},
       {"5 press Attack\n4 release Attack", "s.txt:2: frame 4 comes after frame 5: frames never go back"},
-      {"# ok\n5 jump Attack", "s.txt:2: unknown event \"jump\" (expected press, release, axis, motion or click)"},
+      {"# ok\n5 jump Attack", "s.txt:2: unknown event \"jump\" (expected press, release, axis, motion, click, key, keydown or keyup)"},
       {"5", "s.txt:1: the frame has no event"},
       {"5 press", "s.txt:1: a name is missing"},
       {"5 axis Horizontal", "s.txt:1: axis needs a name and a number"},

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -56,6 +58,25 @@ protected:
     return run;
   }
   ProcessResult Autopilot(int frames) { return Run(frames, "", {"--autopilot"}); }
+  // The same in a window (offscreen here: a picture is asked for), where key events reach the
+  // window's own keyboard path.
+  // Uncapped unless asked, so the frames go as fast as they are drawn.
+  ProcessResult RunInWindow(int frames, const std::string& script, std::vector<std::string> more = {},
+                            bool uncapped = true) {
+    std::vector<std::string> args = {"--seed", "6", "--frames", std::to_string(frames),
+                                     "--screenshot", (dir / "shot.png").string(),
+                                     "--width", "640", "--height", "360", "--data-dir", (dir / "data").string(),
+                                     "--dump-state", (dir / "dump.json").string()};
+    if (uncapped) args.insert(args.end(), {"--fps-cap", "0"});
+    std::ofstream(dir / "inputs.txt") << script;
+    args.insert(args.end(), {"--inputs", (dir / "inputs.txt").string()});
+    args.insert(args.end(), more.begin(), more.end());
+    ProcessResult run = RunProcess(kGame, args, {"DISPLAY=", "WAYLAND_DISPLAY="});
+    std::ifstream in(dir / "dump.json");
+    dump = json::parse(in, nullptr, false);
+    EXPECT_FALSE(dump.is_discarded()) << run.output << run.err;
+    return run;
+  }
   std::unique_ptr<engine::SettingsStore> Stored() { return engine::SettingsStore::Open(dir / "data" / "settings.db"); }
   void Prepare(const std::function<void(engine::SettingsStore&)>& keys) {
     auto stored = Stored();
@@ -260,6 +281,166 @@ TEST_F(MenusRunTest, AnOptionSurvivesARestart) {
   EXPECT_EQ(Component("MainMenu/Options/Panel/Sound", "Toggle")["isOn"], false);
   EXPECT_NEAR(Component("Player", "TouchInputBridge")["mouseLookSensitivity"][0].get<float>(), chosen, 1e-4)
       << "the next launch looks at the stored speed";
+}
+
+TEST_F(MenusRunTest, TheFurtherOptionsAreStoredAtOnceAndTakeEffectAfterARestart) {
+  // A press in the middle of a bar takes its middle value; a toggle's press flips it.
+  ProcessResult set = Run(30,
+                          "5 click MainMenu/PolicyMenu/Accept\n"
+                          "10 click MainMenu/ButtonGroup/OPTIONS\n"
+                          "15 click MainMenu/Options/Panel/FieldOfView\n"
+                          "16 click MainMenu/Options/Panel/HorizontalLook\n"
+                          "17 click MainMenu/Options/Panel/InvertLook\n"
+                          "18 click MainMenu/Options/Panel/CameraShake\n"
+                          "19 click MainMenu/Options/Panel/HitFlash\n"
+                          "20 click MainMenu/Options/Panel/FrameCap\n"
+                          "21 click MainMenu/Options/Panel/TouchControls\n");
+  ASSERT_EQ(set.exitCode, 0) << set.output;
+  EXPECT_EQ(set.err.find("click"), std::string::npos) << set.err;
+  EXPECT_FLOAT_EQ(Stored()->GetFloat("FieldOfView", -1), 80);
+  EXPECT_NEAR(Stored()->GetFloat("HorizontalLookScale", -1), 2.125f, 1e-3);
+  EXPECT_EQ(Stored()->GetInt("InvertLook", -1), 1);
+  EXPECT_EQ(Stored()->GetInt("CameraShake", -1), 0);
+  EXPECT_EQ(Stored()->GetInt("HitFlash", -1), 0);
+  EXPECT_EQ(Stored()->GetInt("FrameCap", -1), 120);
+  EXPECT_EQ(Stored()->GetInt("TouchControls", -1), 1) << "automatic, then always shown";
+  EXPECT_EQ(Component("MainMenu/Options/Panel/FieldOfViewLabel", "Text")["text"], "FIELD OF VIEW 80");
+  EXPECT_EQ(Component("MainMenu/Options/Panel/TouchControls/Label", "Text")["text"], "TOUCH CONTROLS: SHOWN");
+
+  // The next launch plays with them: the floor's camera, look and effects follow what was stored.
+  ASSERT_EQ(Run(40, "10 click MainMenu/ButtonGroup/NEW GAME\n11 click MainMenu/ControlSchemeMenu/FireButton\n").exitCode, 0);
+  ASSERT_EQ(dump["scene"], "Floor");
+  EXPECT_FLOAT_EQ(Component("Player/MainCamera", "FirstPersonCamera")["renderingFieldOfView"].get<float>(), 80);
+  EXPECT_FLOAT_EQ(Component("Player/MainCamera", "Camera")["fieldOfView"].get<float>(), 80) << "the view is drawn so";
+  const json& look = Component("Player", "TouchInputBridge");
+  EXPECT_EQ(look["mouseLookInvert"], true);
+  EXPECT_NEAR(look["mouseLookSensitivity"][0].get<float>(), 2 * 2.125f, 1e-3) << "the sensitivity times the axis's scale";
+  EXPECT_NEAR(look["mouseLookSensitivity"][1].get<float>(), 2, 1e-3);
+  EXPECT_EQ(Component("Player/MainCamera", "CameraShake")["enabled"], false);
+  EXPECT_EQ(Component("Player/MainCamera", "PainDisplay")["enabled"], false);
+}
+
+TEST_F(MenusRunTest, InvertedLookTurnsTheViewTheOtherWay) {
+  const char* const play =
+      "10 click MainMenu/ButtonGroup/NEW GAME\n11 click MainMenu/ControlSchemeMenu/FireButton\n40 motion Mouse Y 3\n";
+  float pitch[2] = {0, 0};
+  for (int invert = 0; invert < 2; ++invert) {
+    SCOPED_TRACE(invert);
+    fs::remove_all(dir / "data");
+    fs::create_directories(dir / "data");
+    Prepare([invert](engine::SettingsStore& s) {
+      s.SetInt("PolicyAccepted", 1);
+      s.SetInt("InvertLook", invert);
+    });
+    ASSERT_EQ(Run(50, play).exitCode, 0);
+    pitch[invert] = Component("Player/MainCamera", "FirstPersonCamera")["pitch"].get<float>();
+  }
+  EXPECT_NE(pitch[0], 0) << "the motion turned the view";
+  EXPECT_FLOAT_EQ(pitch[1], -pitch[0]) << "inverted, the same push turns it as far the other way";
+}
+
+TEST_F(MenusRunTest, ALoadoutSlotsButtonPutsThatSlotsWeaponInHand) {
+  Prepare([](engine::SettingsStore& s) {
+    s.SetInt("PolicyAccepted", 1);
+    s.SetInt("GameLaunchedFirstTime", 1);
+    s.SetInt("Weapon1", 4);  // the second slot holds the machine gun, which the player owns
+    s.SetInt("Machinegun", 1);
+    s.SetInt("Weapon2", 9);  // the third is empty
+  });
+  const auto inHand = [&](const std::string& script) {
+    EXPECT_EQ(Run(150, script, {"--scene", "Floor"}).exitCode, 0);
+    return Component("Player", "WeaponHandler")["currentWeaponIndex"].get<int>();
+  };
+  const int first = inHand("");
+  EXPECT_NE(inHand("40 press Slot2\n41 release Slot2\n"), first);
+  EXPECT_EQ(inHand("40 press Slot2\n41 release Slot2\n90 press Slot1\n91 release Slot1\n"), first);
+  EXPECT_EQ(inHand("40 press Slot3\n41 release Slot3\n"), first) << "an empty slot takes nothing";
+}
+
+TEST_F(MenusRunTest, TheRebindingScreenShowsTwoActionsOnOneKeyAndWaitsForTheKeyOfTheRowPressed) {
+  Prepare([](engine::SettingsStore& s) {
+    s.SetInt("PolicyAccepted", 1);
+    s.SetString("KeyBindings", "Jump=Space\nRun=Space\n");
+  });
+  const std::string open = "10 click MainMenu/ButtonGroup/OPTIONS\n12 click MainMenu/Options/Panel/Keys\n";
+  ASSERT_EQ(Run(20, open).exitCode, 0);
+  const std::string rows = "MainMenu/Options/KeyBindings/Panel/List/";
+  const auto row = [&](const std::string& action) { return Component(rows + action + "/Label", "Text"); };
+  // The problem colour is a red; a row's own is a pale amber.
+  const auto red = [&](const std::string& action) { return row(action)["color"][1].get<float>() < 0.5f; };
+  EXPECT_EQ(row("Jump")["text"], "JUMP: Space");
+  EXPECT_EQ(row("Run")["text"], "RUN: Space");
+  EXPECT_TRUE(red("Jump")) << "both sharers stand out";
+  EXPECT_TRUE(red("Run"));
+  EXPECT_FALSE(red("Crouch"));
+  EXPECT_EQ(Component("MainMenu/Options/KeyBindings/Panel/Status", "Text")["text"],
+            "TWO ACTIONS SHARE A KEY: REBIND ONE OF THE RED ROWS");
+
+  ASSERT_EQ(Run(20, open + "15 click " + rows + "Run\n").exitCode, 0);
+  EXPECT_EQ(row("Run")["text"], "RUN: PRESS A KEY");
+  EXPECT_EQ(Component("MainMenu/Options/KeyBindings/Panel/Status", "Text")["text"], "PRESS A KEY FOR RUN (ESCAPE: NO CHANGE)");
+
+  ASSERT_EQ(Run(20, open + "15 click MainMenu/Options/KeyBindings/Panel/Defaults\n").exitCode, 0);
+  EXPECT_EQ(row("Run")["text"], "RUN: Left Shift / Right Shift") << "the defaults end the sharing";
+  EXPECT_FALSE(red("Jump"));
+}
+
+TEST_F(MenusRunTest, AReboundKeyMovesThePlayerThroughTheWindowsKeyboard) {
+  Prepare([](engine::SettingsStore& s) {
+    s.SetInt("PolicyAccepted", 1);
+    s.SetString("KeyBindings", "MoveForward=I\n");
+  });
+  // Where the player stands on the ground after the script; the floor's layout decides which way
+  // the player faces, so what counts is how far it walked.
+  const auto standsAfter = [&](const std::string& script) {
+    EXPECT_EQ(RunInWindow(90, script, {"--scene", "Floor"}).exitCode, 0);
+    if (!At("Player")) return std::pair<float, float>{0, 0};
+    const auto& at = Component("Player", "Transform")["localPosition"];
+    return std::pair<float, float>{at[0].get<float>(), at[2].get<float>()};
+  };
+  const auto walked = [](std::pair<float, float> from, std::pair<float, float> to) {
+    return std::hypot(to.first - from.first, to.second - from.second);
+  };
+  const auto still = standsAfter("");
+  EXPECT_LT(walked(still, standsAfter("30 keydown W\n80 keyup W\n")), 0.05f) << "W walks no more";
+  EXPECT_GT(walked(still, standsAfter("30 keydown I\n80 keyup I\n")), 0.5f) << "the key bound in its place does";
+}
+
+TEST_F(MenusRunTest, TheStoredWindowOptionsShapeTheWindowAndTheCommandLineChoosesForOneLaunch) {
+  Prepare([](engine::SettingsStore& s) {
+    s.SetInt("FrameCap", 30);
+    s.SetInt("VSync", 0);
+    s.SetInt("Fullscreen", 1);
+  });
+  const auto window = [&](std::vector<std::string> flags) {
+    flags.push_back("--frame-stats");
+    ProcessResult run = RunInWindow(3, "# none\n", flags, /*uncapped=*/false);
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    const size_t line = run.output.find("window: ");
+    return line == std::string::npos ? std::string() : run.output.substr(line, run.output.find('\n', line) - line);
+  };
+  const std::string stored = window({});
+  EXPECT_NE(stored.find("full screen, vsync off, paced to 30 fps"), std::string::npos) << stored;
+  const std::string launch = window({"--windowed", "--fps-cap", "0"});
+  EXPECT_NE(launch.find("windowed, vsync off, paced to 0 fps"), std::string::npos) << launch;
+  EXPECT_EQ(Stored()->GetInt("Fullscreen", -1), 1) << "a launch's flag stores nothing";
+}
+
+TEST_F(MenusRunTest, TheTitleIsWorkedWithTheKeyboardAlone) {
+  Prepare([](engine::SettingsStore& s) { s.SetInt("PolicyAccepted", 1); });
+  // The first key rings NEW GAME; down twice reaches the difficulties, right moves along them.
+  ProcessResult run = RunInWindow(20, "5 key Down\n6 key Down\n7 key Down\n8 key Right\n9 key Return\n");
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(Stored()->GetInt("Difficulty", -1), 3) << "HARD, pressed by Enter";
+
+  ProcessResult bad = RunInWindow(5, "2 key Dwon\n");
+  EXPECT_EQ(bad.exitCode, 2);
+  EXPECT_NE(bad.err.find("inputs.txt:1: no key is named \"Dwon\""), std::string::npos) << bad.err;
+
+  ProcessResult headless = Run(5, "2 key Down\n3 key Down\n");
+  ASSERT_EQ(headless.exitCode, 0);
+  EXPECT_NE(headless.err.find(":1: key events are played only in a window; left out"), std::string::npos) << headless.err;
+  EXPECT_EQ(headless.err.find(":2:"), std::string::npos) << "said once: " << headless.err;
 }
 
 TEST_F(MenusRunTest, DamagedOptionsAreSaidOnceAndSetBack) {

@@ -108,7 +108,7 @@ TEST_F(ScriptedRunTest, ABadScriptIsRefusedBeforeTheRunWithItsLineNumber) {
   ProcessResult run = Run({"--frames", "5", "--inputs", script.string()});
   EXPECT_EQ(run.exitCode, 2) << run.output;
   EXPECT_EQ(run.err, "undercroft: " + script.string() +
-                         ":2: unknown event \"shoot\" (expected press, release, axis, motion or click)\n");
+                         ":2: unknown event \"shoot\" (expected press, release, axis, motion, click, key, keydown or keyup)\n");
   EXPECT_TRUE(run.out.empty()) << run.out;
   EXPECT_FALSE(fs::exists(dir / "data")) << "nothing is stored by a run that never started";
 }

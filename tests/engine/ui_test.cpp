@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
@@ -10,6 +12,7 @@
 #include "engine/ui/toggle.h"
 #include "engine/ui/ui_hit_test.h"
 #include "engine/ui/ui_rect.h"
+#include "engine/ui/ui_scale.h"
 #include "scene_fixture.h"
 
 namespace engine::testing {
@@ -230,6 +233,37 @@ TEST_F(UiTest, LayoutFollowsAnchorsOnAnyScreen) {
     EXPECT_NEAR(bar.size.y, 50 * c.scale, 1e-3f);
     EXPECT_NEAR(bar.min.y, 0, 1e-3f);
   }
+}
+
+TEST_F(UiTest, ThePlayersInterfaceSizeScalesEveryCanvasWithinItsBounds) {
+  auto* box = Widget("Box", {100, 0}, {200, 100})->GetComponent<UIRect>();
+  struct Case {
+    float asked, used;
+  };
+  for (Case c : {Case{1, 1}, Case{1.2f, 1.2f}, Case{0.8f, 0.8f}, Case{5, UiScale::kMax}, Case{0, UiScale::kMin},
+                 Case{std::nanf(""), 1}}) {
+    SCOPED_TRACE(c.asked);
+    UiScale::Of(world).Set(c.asked);
+    const ScreenRect r = box->ComputeScreenRect(screen);
+    EXPECT_NEAR(r.size.x, 200 * c.used, 1e-3f);
+    EXPECT_NEAR(r.center().x, 960 + 100 * c.used, 1e-3f) << "offsets grow with sizes, so the layout keeps its shape";
+  }
+}
+
+TEST_F(UiTest, ACanvasWithAFitSizeShrinksUntilItFitsANarrowScreen) {
+  Canvas* canvas = canvasObject->GetComponent<Canvas>();
+  canvas->fitSize = {1400, 900};
+  struct Case {
+    Vector2 screenSize;
+    float scale;
+  };
+  for (Case c : {Case{{1920, 1080}, 1}, Case{{390, 844}, 390 / 1400.f}, Case{{1920, 600}, 600 / 900.f},
+                 Case{{1280, 720}, 2 / 3.f}}) {
+    SCOPED_TRACE(c.screenSize.x);
+    EXPECT_NEAR(canvas->ScaleFactor(c.screenSize), c.scale, 1e-4f);
+  }
+  canvas->fitSize = {0, 0};
+  EXPECT_NEAR(canvas->ScaleFactor({390, 844}), std::sqrt(390 / 1920.f * 844 / 1080.f), 1e-4f) << "no bound: the blend";
 }
 
 TEST_F(UiTest, HitTestPicksTheTopmostActiveWidget) {

@@ -16,6 +16,7 @@
 #include "engine/ui/ui_rect.h"
 #include "framework/player/local_player.h"
 #include "game/flow/settings_x.h"
+#include "game/menus/key_bindings_menu.h"
 #include "game/menus/menu_main.h"
 #include "game/menus/my_options_menu.h"
 #include "game/menus/my_pause_menu.h"
@@ -24,6 +25,7 @@
 #include "game/player/touch_input_bridge.h"
 #include "game_fixture.h"
 #include "rig/controls.h"
+#include "rig/key_bindings.h"
 #include "services/consent_dialog.h"
 #include "services/web_links.h"
 
@@ -329,6 +331,20 @@ TEST(StoredOptions, BadValuesGoBackToTheirDefaultsWithOneLineEach) {
        [](const SettingsStore& s) { return s.GetInt("Difficulty") == 1; }},
       {"GamePlayTutorialPhase", [](SettingsStore& s) { s.SetInt("GamePlayTutorialPhase", -4); },
        [](const SettingsStore& s) { return s.GetInt("GamePlayTutorialPhase") == 3; }},
+      {"FieldOfView", [](SettingsStore& s) { s.SetFloat("FieldOfView", 170); },
+       [](const SettingsStore& s) { return s.GetFloat("FieldOfView") == 60.0f; }},
+      {"FieldOfView", [](SettingsStore& s) { s.SetInt("FieldOfView", 90); },
+       [](const SettingsStore& s) { return s.GetFloat("FieldOfView") == 60.0f; }},
+      {"InvertLook", [](SettingsStore& s) { s.SetInt("InvertLook", 2); },
+       [](const SettingsStore& s) { return s.GetInt("InvertLook", -1) == 0; }},
+      {"VerticalLookScale", [](SettingsStore& s) { s.SetFloat("VerticalLookScale", 0); },
+       [](const SettingsStore& s) { return s.GetFloat("VerticalLookScale") == 1.0f; }},
+      {"UIScale", [](SettingsStore& s) { s.SetString("UIScale", "big"); },
+       [](const SettingsStore& s) { return s.GetFloat("UIScale") == 1.0f; }},
+      {"FrameCap", [](SettingsStore& s) { s.SetInt("FrameCap", -30); },
+       [](const SettingsStore& s) { return s.GetInt("FrameCap") == 60; }},
+      {"TouchControls", [](SettingsStore& s) { s.SetInt("TouchControls", 3); },
+       [](const SettingsStore& s) { return s.GetInt("TouchControls", -1) == 0; }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.key);
@@ -360,6 +376,41 @@ TEST(StoredOptions, TheGameStartsWithTheRepairedValues) {
   });
   EXPECT_EQ(GameWorld::Manager().selectedDifficulty, game::Difficulty::Easy);
   EXPECT_FLOAT_EQ(AudioSystem::Of(hub.game.world).masterVolume(), 0.5f);
+}
+
+TEST(KeyBindingsMenu, AnActionAKeyWasTakenFromTurnsRedAndIsNamedUntilItHasAKeyAgain) {
+  World world;
+  GameObject* screen = world.CreateObject("KeyBindings");
+  GameObject* list = world.CreateObject("List", &screen->transform());
+  const auto row = [&](const char* action) {
+    GameObject* o = world.CreateObject(action, &list->transform());
+    return world.CreateObject("Label", &o->transform())->AddComponent<Text>();
+  };
+  Text* reload = row("Reload");
+  Text* jump = row("Jump");
+  auto* menu = screen->AddComponent<game::KeyBindingsMenu>();
+  menu->list.Reset(list);
+  menu->status.Reset(world.CreateObject("Status", &screen->transform())->AddComponent<Text>());
+  world.RunFrame(16'666'667);
+  const Color normal = reload->color;
+  EXPECT_EQ(reload->text, "RELOAD: R");
+
+  menu->Listen("Jump");
+  world.RunFrame(16'666'667);
+  EXPECT_EQ(jump->text, "JUMP: PRESS A KEY");
+  rig::KeyboardLayout::Of(world).TakeKey(world, "R");  // what the window does with the next key
+  world.RunFrame(16'666'667);
+  EXPECT_EQ(jump->text, "JUMP: R");
+  EXPECT_EQ(reload->text, "RELOAD: NONE");
+  EXPECT_NE(reload->color, normal) << "the action that lost its key stands out";
+  EXPECT_EQ(menu->status->text, "THAT KEY WAS RELOAD'S: GIVE RELOAD A NEW ONE");
+
+  menu->Listen("Reload");
+  rig::KeyboardLayout::Of(world).TakeKey(world, "T");
+  world.RunFrame(16'666'667);
+  EXPECT_EQ(reload->text, "RELOAD: T");
+  EXPECT_EQ(reload->color, normal);
+  EXPECT_EQ(menu->status->text, "CLICK AN ACTION, THEN PRESS ITS NEW KEY");
 }
 
 void ConsentScene(World& w, const char* key) {

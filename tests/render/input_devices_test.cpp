@@ -17,8 +17,10 @@
 #include "render/input/gamepad.h"
 #include "render/input/input_devices.h"
 #include "render/input/keyboard_mouse.h"
+#include "render/input/mouse_recapture.h"
 #include "render/input/rig_control_sink.h"
 #include "rig/controls.h"
+#include "rig/key_bindings.h"
 #include "rig/touch_button.h"
 #include "rig/touch_pad.h"
 
@@ -47,10 +49,24 @@ struct RecordingSink : ControlSink {
   void FingerUp(int finger, Vector2, Vector2) override { log.push_back("finger " + std::to_string(finger) + " up"); }
 };
 
+// The place of a key of a US layout (SDL's own table needs its video started).
+SDL_Scancode UsPlaceOf(SDL_Keycode key) {
+  if (key >= SDLK_a && key <= SDLK_z) return static_cast<SDL_Scancode>(SDL_SCANCODE_A + (key - SDLK_a));
+  if (key >= SDLK_1 && key <= SDLK_9) return static_cast<SDL_Scancode>(SDL_SCANCODE_1 + (key - SDLK_1));
+  if (key == SDLK_SPACE) return SDL_SCANCODE_SPACE;
+  if (key == SDLK_RETURN) return SDL_SCANCODE_RETURN;
+  if (key == SDLK_TAB) return SDL_SCANCODE_TAB;
+  if (key == SDLK_BACKSPACE) return SDL_SCANCODE_BACKSPACE;
+  if (key == SDLK_ESCAPE) return SDL_SCANCODE_ESCAPE;
+  if (key & SDLK_SCANCODE_MASK) return static_cast<SDL_Scancode>(key & ~SDLK_SCANCODE_MASK);
+  return SDL_SCANCODE_UNKNOWN;
+}
+
 SDL_Event Key(SDL_Keycode key, bool down, bool repeat = false) {
   SDL_Event e{};
   e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
   e.key.keysym.sym = key;
+  e.key.keysym.scancode = UsPlaceOf(key);
   e.key.repeat = repeat;
   return e;
 }
@@ -99,7 +115,8 @@ TEST(KeyboardMouse, KeysMoveAndPressTheNamedControlsAndTheCapturedMouseLooks) {
     const char* control;
   } keys[] = {{SDLK_r, "Reload"},        {SDLK_e, "Interact"},      {SDLK_SPACE, "Jump"},
               {SDLK_LSHIFT, "Run"},      {SDLK_RCTRL, "Crouch"},    {SDLK_q, "SetPrevWeapon"},
-              {SDLK_f, "SetNextWeapon"}, {SDLK_ESCAPE, "Pause"}};
+              {SDLK_f, "SetNextWeapon"}, {SDLK_ESCAPE, "Pause"},     {SDLK_1, "Slot1"},
+              {SDLK_5, "Slot5"}};
   for (const auto& k : keys) {
     sink.log.clear();
     device.Handle(Key(k.key, true), true);
@@ -129,6 +146,21 @@ TEST(KeyboardMouse, KeysMoveAndPressTheNamedControlsAndTheCapturedMouseLooks) {
   EXPECT_EQ(sink.log, (std::vector<std::string>{"press SetNextWeapon", "release SetNextWeapon"}));
 }
 
+TEST(KeyboardMouse, KeysAreKnownByTheirPlaceNotTheirLabel) {
+  RecordingSink sink;
+  KeyboardMouse device(sink);
+  // On an AZERTY keyboard the key where a US keyboard has W is labelled Z, and A sits where Q is.
+  SDL_Event forward = Key(SDLK_z, true);
+  forward.key.keysym.scancode = SDL_SCANCODE_W;
+  device.Handle(forward, true);
+  EXPECT_EQ(sink.axes["Vertical"], 1) << "the key under the left middle finger walks forward";
+  SDL_Event labelledW = Key(SDLK_w, true);
+  labelledW.key.keysym.scancode = SDL_SCANCODE_Z;
+  sink.axes.clear();
+  device.Handle(labelledW, true);
+  EXPECT_EQ(sink.axes.count("Vertical"), 0u) << "a W somewhere else on the keyboard is not the forward key";
+}
+
 TEST(Gamepad, SticksHaveARadialDeadZoneAndACurve) {
   const struct {
     Vector2 raw;
@@ -155,7 +187,11 @@ public:
     Behaviour::Fields(v);
     v.Op<&Menu::ContinuePressed>("ContinuePressed");
     v.Op<&Menu::PauseGameButtonPressed>("PauseGameButtonPressed");
+    v.Op<&Menu::OptionsPressed>("OptionsPressed");
+    v.Op<&Menu::BackPressed>("BackPressed");
   }
+  void OptionsPressed() { calls.push_back("OptionsPressed"); }
+  void BackPressed() { calls.push_back("BackPressed"); }
   void ContinuePressed() { calls.push_back("ContinuePressed"); }
   void PauseGameButtonPressed() { calls.push_back("PauseGameButtonPressed"); }
 };
@@ -294,10 +330,149 @@ TEST_F(DevicesTest, TheMouseLeavesTheLookPadToFingersAndTakesTheOnScreenButtons)
   EXPECT_EQ(sink.log, (std::vector<std::string>{"finger 0 down", "finger 0 up"})) << "elsewhere the mouse is finger 0";
 }
 
+SDL_Event ScancodeKey(SDL_Scancode key, bool down, Uint16 mod = KMOD_NONE, bool repeat = false) {
+  SDL_Event e{};
+  e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+  e.key.keysym.scancode = key;
+  e.key.keysym.sym = SDL_GetKeyFromScancode(key);
+  e.key.keysym.mod = mod;
+  e.key.repeat = repeat;
+  return e;
+}
+
+TEST_F(DevicesTest, F11AndAltEnterSwitchFullScreenThroughTheStoredOption) {
+  OffscreenGl& gl = SharedGl();
+  ASSERT_NE(gl.window, nullptr);
+  ASSERT_FALSE(gl.window->fullscreen());
+  InputDevices input(*gl.window, sink);
+  input.Handle(world, ScancodeKey(SDL_SCANCODE_F11, true));
+  EXPECT_EQ(world.settings().GetInt("Fullscreen", -1), 1) << "F11 in a window asks for full screen";
+  world.settings().SetInt("Fullscreen", 0);
+  input.Handle(world, ScancodeKey(SDL_SCANCODE_F11, true, KMOD_NONE, true));
+  EXPECT_EQ(world.settings().GetInt("Fullscreen", -1), 0) << "a held key switches once";
+  input.Handle(world, ScancodeKey(SDL_SCANCODE_RETURN, true));
+  EXPECT_EQ(world.settings().GetInt("Fullscreen", -1), 0) << "Enter alone is no switch";
+  input.Handle(world, ScancodeKey(SDL_SCANCODE_RETURN, true, KMOD_LALT));
+  EXPECT_EQ(world.settings().GetInt("Fullscreen", -1), 1);
+  EXPECT_TRUE(sink.log.empty()) << "neither key reaches the game's controls";
+}
+
+TEST_F(DevicesTest, TouchOnlyControlsShowForAFingerAndHideForTheMouseUnlessTheOptionSaysOtherwise) {
+  OffscreenGl& gl = SharedGl();
+  ASSERT_NE(gl.window, nullptr);
+  InputDevices input(*gl.window, sink);
+  SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+  const auto shownAfter = [&](const SDL_Event& event) {
+    Send(event);
+    input.Poll(world, 1 / 60.f);
+    return rig::Controls::Of(world).touchOnlyControlsShown();
+  };
+  struct Case {
+    int option;  // -1: not stored (automatic)
+    bool afterFinger, afterMouse;
+  };
+  for (const Case c : {Case{-1, true, false}, Case{0, true, false}, Case{1, true, true}, Case{2, false, false}}) {
+    SCOPED_TRACE(c.option);
+    if (c.option >= 0) world.settings().SetInt("TouchControls", c.option);
+    EXPECT_EQ(shownAfter(Finger(SDL_FINGERUP, 21, 0.99f, 0.99f)), c.option == 1) << "a lifted finger is not a touch player yet";
+    EXPECT_EQ(shownAfter(Finger(SDL_FINGERDOWN, 21, 0.99f, 0.99f)), c.afterFinger);
+    Send(Finger(SDL_FINGERUP, 21, 0.99f, 0.99f));
+    EXPECT_EQ(shownAfter(MouseButton(319, 1, true)), c.afterMouse);
+    Send(MouseButton(319, 1, false));
+    input.Poll(world, 1 / 60.f);
+  }
+}
+
+TEST(MouseRecapture, TheMouseIsCapturedAgainWhenTheGameGoesOnAfterAPause) {
+  MouseRecapture rule;
+  bool captured = true;
+  // One frame of the window: the rule's answer applied as the window applies it.
+  const auto frame = [&](bool paused, bool newScene = false) {
+    bool release = false;
+    const bool capture = rule.Frame(captured, paused, newScene, release);
+    if (release) captured = false;
+    if (capture) captured = true;
+    return captured;
+  };
+  EXPECT_TRUE(frame(false)) << "in play the capture is left alone";
+  EXPECT_FALSE(frame(true)) << "a pause hands the mouse to the menus";
+  EXPECT_FALSE(frame(true));
+  EXPECT_TRUE(frame(false)) << "resuming takes it back";
+
+  rule.EscapePressed();
+  captured = false;  // Escape lets go at once
+  EXPECT_FALSE(frame(false)) << "before its pause begins, nothing is taken back";
+  EXPECT_FALSE(frame(true));
+  EXPECT_TRUE(frame(false)) << "the game going on after Escape's pause takes it back";
+
+  EXPECT_FALSE(frame(true));
+  rule.FocusLost();
+  EXPECT_FALSE(frame(false)) << "a player who left the window clicks back in";
+
+  captured = true;
+  EXPECT_FALSE(frame(false, /*newScene=*/true)) << "a new scene hands the mouse to its menus";
+  EXPECT_FALSE(frame(false)) << "and keeps it there";
+  captured = false;
+  EXPECT_FALSE(frame(false)) << "a mouse never captured is never taken";
+}
+
+TEST_F(DevicesTest, KeysMoveAFocusOverTheMenuAndPressWhatItRestsOn) {
+  OffscreenGl& gl = SharedGl();
+  ASSERT_NE(gl.window, nullptr);
+  InputDevices input(*gl.window, sink);
+  Transform* canvas = &continueButton->transform().root();
+  // Back above Continue, Options below it; a pause button in the corner is play's, not the menu's.
+  Button* options = ButtonFor("Options", "OptionsPressed", canvas);
+  options->GetComponent<UIRect>()->anchoredPosition = {0, -45};
+  Button* back = ButtonFor("Back", "BackPressed", canvas);
+  back->GetComponent<UIRect>()->anchoredPosition = {10, 45};
+  back->cancel = true;
+  Button* pause = ButtonFor("Button-Pause", "PauseGameButtonPressed", canvas);
+  pause->GetComponent<UIRect>()->anchoredPosition = {120, 70};
+  const Vector2 screen = gl.window->pointSize();
+  EXPECT_EQ(MenuNavigation::Reachable(world, screen), (std::vector<Selectable*>{back, continueButton, options}))
+      << "top to bottom, the pause button left out";
+
+  input.Handle(world, Key(SDLK_DOWN, true));
+  EXPECT_EQ(input.pointerLook().focused, back) << "the first key shows where the focus starts";
+  input.Handle(world, Key(SDLK_DOWN, true));
+  EXPECT_EQ(input.pointerLook().focused, continueButton);
+  input.Handle(world, Key(SDLK_DOWN, true));
+  input.Handle(world, Key(SDLK_DOWN, true));
+  EXPECT_EQ(input.pointerLook().focused, options) << "the last stays focused at the edge";
+  input.Handle(world, Key(SDLK_UP, true));
+  input.Handle(world, Key(SDLK_RETURN, true));
+  EXPECT_EQ(menu->calls, std::vector<std::string>{"ContinuePressed"}) << "Enter presses the focused button";
+  input.Handle(world, Key(SDLK_TAB, true));
+  EXPECT_EQ(input.pointerLook().focused, options);
+  input.Handle(world, Key(SDLK_ESCAPE, true));
+  EXPECT_EQ(menu->calls.back(), "BackPressed") << "Escape presses the panel's way back";
+  EXPECT_TRUE(sink.log.empty()) << "menu keys are not the game's: no pause, no jump";
+
+  // A dialog over the menu: only its own button can be reached.
+  GameObject* cover = world.CreateObject("Dialog", canvas);
+  cover->AddComponent<UIRect>()->sizeDelta = {320, 180};
+  cover->AddComponent<Image>();
+  Button* ok = ButtonFor("Ok", "OptionsPressed", &cover->transform());
+  ok->GetComponent<UIRect>()->anchoredPosition = {0, 20};
+  EXPECT_EQ(MenuNavigation::Reachable(world, screen), std::vector<Selectable*>{ok});
+  input.Handle(world, Key(SDLK_SPACE, true));
+  EXPECT_EQ(input.pointerLook().focused, ok);
+
+  // In play: nothing but the pause button; the arrows walk.
+  cover->SetActive(false);
+  continueButton->gameObject().SetActive(false);
+  options->gameObject().SetActive(false);
+  back->gameObject().SetActive(false);
+  input.Handle(world, Key(SDLK_UP, true));
+  EXPECT_EQ(sink.axes["Vertical"], 1);
+}
+
 TEST_F(DevicesTest, AGamepadPluggedInMovesAimsAndFires) {
   OffscreenGl& gl = SharedGl();
   ASSERT_NE(gl.window, nullptr);
   InputDevices input(*gl.window, sink);
+  continueButton->gameObject().SetActive(false);  // in play: the pad's buttons are the game's
   // The offscreen window never has focus, and SDL drops pad events of an unfocused game.
   SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
   const int index = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, SDL_CONTROLLER_AXIS_MAX,
@@ -325,6 +500,47 @@ TEST_F(DevicesTest, AGamepadPluggedInMovesAimsAndFires) {
   EXPECT_NE(std::find(sink.log.begin(), sink.log.end(), "release Attack"), sink.log.end())
       << "unplugging lets go of the trigger";
   EXPECT_FLOAT_EQ(sink.axes["Vertical"], 0);
+}
+
+TEST_F(DevicesTest, APadPlaysByItsStoredBindingsAndTheRebindingScreenBindsItsButtons) {
+  OffscreenGl& gl = SharedGl();
+  ASSERT_NE(gl.window, nullptr);
+  SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
+  world.settings().SetString("PadBindings", "Jump=y\nReload=Forward\n");
+  InputDevices input(*gl.window, sink);
+  continueButton->gameObject().SetActive(false);  // in play: the pad's buttons are the game's
+  const int index = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, SDL_CONTROLLER_AXIS_MAX,
+                                              SDL_CONTROLLER_BUTTON_MAX, 0);
+  ASSERT_GE(index, 0) << SDL_GetError();
+  SDL_Joystick* stick = SDL_JoystickOpen(index);
+  ASSERT_NE(stick, nullptr) << SDL_GetError();
+  input.Poll(world, 1 / 60.f);
+  const auto tap = [&](SDL_GameControllerButton button) {
+    sink.log.clear();
+    SDL_JoystickSetVirtualButton(stick, button, 1);
+    SDL_JoystickUpdate();
+    input.Poll(world, 1 / 60.f);
+    SDL_JoystickSetVirtualButton(stick, button, 0);
+    SDL_JoystickUpdate();
+    input.Poll(world, 1 / 60.f);
+    return sink.log;
+  };
+  EXPECT_EQ(tap(SDL_CONTROLLER_BUTTON_Y), (std::vector<std::string>{"press Jump", "release Jump"})) << "Y jumps now";
+  EXPECT_EQ(tap(SDL_CONTROLLER_BUTTON_X), (std::vector<std::string>{"press Reload", "release Reload"}))
+      << "a line naming no button is left out: X still reloads";
+
+  rig::KeyboardLayout& layout = rig::KeyboardLayout::Of(world);
+  layout.listeningFor = "Crouch";
+  layout.listeningDevice = rig::BindingDevice::Pad;
+  EXPECT_TRUE(tap(SDL_CONTROLLER_BUTTON_DPAD_DOWN).empty()) << "the button pressed for the screen is bound, not played";
+  EXPECT_NE(world.settings().GetString("PadBindings").find("Crouch=dpdown\n"), std::string::npos);
+  EXPECT_EQ(tap(SDL_CONTROLLER_BUTTON_DPAD_DOWN), (std::vector<std::string>{"press Crouch", "release Crouch"}));
+  EXPECT_EQ(layout.Label(rig::BindingDevice::Pad, "dpdown"), "D-PAD DOWN");
+  EXPECT_EQ(layout.Label(rig::BindingDevice::Pad, "leftshoulder"), "LB");
+
+  SDL_JoystickClose(stick);
+  SDL_JoystickDetachVirtual(index);
+  input.Poll(world, 1 / 60.f);
 }
 
 }  // namespace

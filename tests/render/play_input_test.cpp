@@ -16,6 +16,7 @@
 #include "render/input/input_devices.h"
 #include "render/input/keyboard_mouse.h"
 #include "render/input/rig_control_sink.h"
+#include "rig/key_bindings.h"
 
 namespace render::testing {
 namespace {
@@ -60,10 +61,11 @@ protected:
   void Frames(int n) {
     for (int i = 0; i < n; ++i) world->RunFrame(kFrame);
   }
-  SDL_Event Key(SDL_Keycode key, bool down) {
+  // A key of a US layout, known by its place as the window knows keys.
+  SDL_Event Key(SDL_Scancode key, bool down) {
     SDL_Event e{};
     e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
-    e.key.keysym.sym = key;
+    e.key.keysym.scancode = key;
     return e;
   }
   float Forward() const { return Vector3(player->transform().position()).z; }
@@ -77,9 +79,9 @@ protected:
 
 TEST_F(PlayInput, HeldKeysWalkThePlayerAndTheMouseTurnsIt) {
   const float start = Forward();
-  input->Handle(*world, Key(SDLK_w, true));
+  input->Handle(*world, Key(SDL_SCANCODE_W, true));
   Frames(40);
-  input->Handle(*world, Key(SDLK_w, false));
+  input->Handle(*world, Key(SDL_SCANCODE_W, false));
   EXPECT_GT(Forward(), start + 0.5f) << "W held for two thirds of a second walks the player forward";
   Frames(120);
   const float stopped = Forward();
@@ -97,6 +99,28 @@ TEST_F(PlayInput, HeldKeysWalkThePlayerAndTheMouseTurnsIt) {
     Frames(1);
   }
   EXPECT_GT(eye->yaw(), yaw + 5) << "moving the mouse right turns the player right";
+}
+
+TEST_F(PlayInput, AKeyBoundOnTheRebindingScreenWalksThePlayerAndTheOldKeyNoLonger) {
+  rig::KeyboardLayout::Of(*world).listeningFor = "MoveForward";  // the screen's row was pressed
+  input->Handle(*world, Key(SDL_SCANCODE_I, true));
+  input->Handle(*world, Key(SDL_SCANCODE_I, false));
+  EXPECT_TRUE(rig::KeyboardLayout::Of(*world).listeningFor.empty()) << "one key is taken";
+  EXPECT_NE(world->settings().GetString("KeyBindings").find("MoveForward=I\n"), std::string::npos)
+      << "the binding is stored at once";
+  SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+  input->Poll(*world, 1 / 60.f);  // the window's next frame reads the stored bindings
+
+  const float start = Forward();
+  input->Handle(*world, Key(SDL_SCANCODE_W, true));
+  Frames(40);
+  input->Handle(*world, Key(SDL_SCANCODE_W, false));
+  Frames(60);
+  EXPECT_NEAR(Forward(), start, 0.05f) << "W walks no more";
+  input->Handle(*world, Key(SDL_SCANCODE_I, true));
+  Frames(40);
+  input->Handle(*world, Key(SDL_SCANCODE_I, false));
+  EXPECT_GT(Forward(), start + 0.5f) << "the key under the right middle finger walks forward now";
 }
 
 TEST_F(PlayInput, AFingerDraggedOverFreeSpaceAndAPadsSticksTurnAndWalk) {
