@@ -6,9 +6,8 @@
 
 #include <gtest/gtest.h>
 
-#include <cmath>
-
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -19,6 +18,7 @@
 
 #include "engine/settings/settings_store.h"
 #include "run_process.h"
+#include "support/offscreen_environment.h"
 
 namespace {
 
@@ -51,7 +51,7 @@ protected:
       args.insert(args.end(), {"--inputs", (dir / "inputs.txt").string()});
     }
     args.insert(args.end(), more.begin(), more.end());
-    ProcessResult run = RunProcess(kGame, args, {"DISPLAY=", "WAYLAND_DISPLAY="});
+    ProcessResult run = RunProcess(kGame, args, testing_support::OffscreenEnvironment());
     std::ifstream in(dir / "dump.json");
     dump = json::parse(in, nullptr, false);
     EXPECT_FALSE(dump.is_discarded()) << run.output;
@@ -71,7 +71,7 @@ protected:
     std::ofstream(dir / "inputs.txt") << script;
     args.insert(args.end(), {"--inputs", (dir / "inputs.txt").string()});
     args.insert(args.end(), more.begin(), more.end());
-    ProcessResult run = RunProcess(kGame, args, {"DISPLAY=", "WAYLAND_DISPLAY="});
+    ProcessResult run = RunProcess(kGame, args, testing_support::OffscreenEnvironment());
     std::ifstream in(dir / "dump.json");
     dump = json::parse(in, nullptr, false);
     EXPECT_FALSE(dump.is_discarded()) << run.output << run.err;

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "app/run_process.h"
-#include "render/offscreen_environment.h"
+#include "support/offscreen_environment.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "app/run_process.h"
-#include "render/offscreen_environment.h"
+#include "support/offscreen_environment.h"
 
 namespace {
 
