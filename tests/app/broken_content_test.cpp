@@ -38,7 +38,7 @@ TEST(BrokenContentAtStart, AnyBrokenFileKeepsTheGameFromStarting) {
       {"a scene the game is not started in", "scenes/zz_unplayed.json", R"({"objects": [{"name": "Room", "scale": [1, 2]}]})",
        "content/scenes/zz_unplayed.json: Room.scale: expected an array of 3 numbers"},
   };
-  const fs::path base = fs::temp_directory_path() / ("undercroft-broken-" + std::to_string(getpid()));
+  const fs::path base = testing_support::FreshTempDir("undercroft-broken-");
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     fs::remove_all(base);

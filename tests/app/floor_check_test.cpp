@@ -110,7 +110,7 @@ TEST(FloorCheck, BrokenFloorsAreNamedBeforeTheGameRunsAndStillPlay) {
        [](const fs::path& c) { Write(c / "data/enemies/zz_none.json", json{{"type", "EnemySet"}, {"enemySet", json::array()}}); },
        "content/data/enemies/zz_none.json: enemySet: the set names no enemy", false},
   };
-  const fs::path base = fs::temp_directory_path() / ("uc_floor_check_" + std::to_string(getpid()));
+  const fs::path base = testing_support::FreshTempDir("uc_floor_check_");
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     fs::remove_all(base);

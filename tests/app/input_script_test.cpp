@@ -7,6 +7,7 @@
 #include "app/input_script.h"
 #include "engine/core/world.h"
 #include "rig/controls.h"
+#include "support/fresh_temp_dir.h"
 
 namespace {
 
@@ -74,8 +75,7 @@ TEST(InputScript, ABadLineIsRefusedWithItsNumberAndWhatIsWrong) {
 }
 
 TEST(InputScript, AFileTooLargeOrNotTextIsRefusedBeforeItIsRead) {
-  const auto dir = std::filesystem::temp_directory_path() / ("uc_inputs_" + std::to_string(getpid()));
-  std::filesystem::create_directories(dir);
+  const auto dir = testing_support::FreshTempDir("uc_inputs_");
   std::ofstream(dir / "big.txt") << std::string(InputScript::kMaxFileBytes + 1, '#');
   std::ofstream(dir / "binary.txt") << std::string("1 press A\n\0\0", 12);
   std::string error;

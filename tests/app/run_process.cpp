@@ -11,12 +11,6 @@ extern char** environ;
 
 namespace testing_support {
 
-std::filesystem::path FreshTempDir(const std::string& prefix) {
-  std::string pattern = (std::filesystem::temp_directory_path() / (prefix + "XXXXXX")).string();
-  if (!mkdtemp(pattern.data())) return {};
-  return pattern;
-}
-
 ProcessResult RunProcess(const std::string& program, const std::vector<std::string>& args,
                          const std::vector<std::string>& environment) {
   std::map<std::string, std::string> env;

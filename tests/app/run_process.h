@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "support/fresh_temp_dir.h"
+
 namespace testing_support {
 
 struct ProcessResult {
@@ -17,10 +19,6 @@ struct ProcessResult {
 
 // `environment` entries ("NAME=value") replace the inherited variables of the same name;
 // an entry "NAME=" with nothing after the sign removes that variable.
-// A new, empty folder under the temporary directory whose name no other run shares ("<prefix>XXXXXX"),
-// so two checkouts can run the suite at once on one machine.
-std::filesystem::path FreshTempDir(const std::string& prefix);
-
 ProcessResult RunProcess(const std::string& program, const std::vector<std::string>& args,
                          const std::vector<std::string>& environment = {});
 

@@ -25,9 +25,7 @@ const std::string kGame = UC_BINARY_DIR "/app/undercroft";
 class RunSummaryRunTest : public ::testing::Test {
 protected:
   void SetUp() override {
-    std::string pattern = (std::filesystem::temp_directory_path() / "undercroft-run-summary-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    dataDir = pattern;
+    dataDir = testing_support::FreshTempDir("undercroft-run-summary-");
   }
   void TearDown() override { std::filesystem::remove_all(dataDir); }
   ProcessResult Play(std::vector<std::string> args) {

@@ -36,8 +36,7 @@ TEST(StoredSettingsAtStart, AStoreThatCannotCommitIsReportedAtOpen) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    const fs::path dir = fs::temp_directory_path() / ("undercroft-settings-" + std::to_string(getpid()));
-    fs::remove_all(dir);
+    const fs::path dir = testing_support::FreshTempDir("undercroft-settings-");
     const fs::path file = dir / "settings.db";
     const std::vector<std::string> args = {"--headless", "--frames", "2", "--data-dir", dir.string()};
     const std::vector<std::string> environment = {"DISPLAY=", "WAYLAND_DISPLAY="};

@@ -12,6 +12,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "support/fresh_temp_dir.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -79,7 +81,7 @@ TEST_F(ValidateTest, BrokenCopiesFailNamingFileAndField) {
       {"a drop chance above 1", "templates/zz_probe.json", R"({"components": [{"type": "RandomSpawn", "orbSpawnChance": 1.5}]})",
        "content/templates/zz_probe.json: zz_probe/RandomSpawn.orbSpawnChance: expected a number from 0 to 1, got 1.5"},
   };
-  const fs::path base = fs::temp_directory_path() / ("uc_validate_" + std::to_string(getpid()));
+  const fs::path base = testing_support::FreshTempDir("uc_validate_");
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     fs::remove_all(base);
@@ -136,9 +138,7 @@ TEST_F(ValidateTest, OneTypeShowsItsDefaultsRangesAndEnumerationValues) {
 }
 
 TEST_F(ValidateTest, AWrongTemplateOrAssetNameGetsTheNearestOne) {
-  const fs::path base = fs::temp_directory_path() / ("uc_validate_names_" + std::to_string(getpid()));
-  fs::remove_all(base);
-  fs::create_directories(base);
+  const fs::path base = testing_support::FreshTempDir("uc_validate_names_");
   fs::copy(UC_CONTENT_DIR, base / "content", fs::copy_options::recursive);
   std::ofstream(base / "content" / "templates" / "zz_probe.json")
       << R"({"children": [{"template": "props/brazer"}], "components": [{"type": "MeshRenderer", "material": "ston"}]})";
@@ -153,8 +153,8 @@ TEST_F(ValidateTest, AWrongTemplateOrAssetNameGetsTheNearestOne) {
 }
 
 TEST_F(ValidateTest, SchemasRefuseUnknownFieldsAndCarryTheDeclaredRanges) {
-  const fs::path dir = fs::temp_directory_path() / ("uc_schema_" + std::to_string(getpid()));
-  fs::remove_all(dir);
+  const fs::path base = testing_support::FreshTempDir("uc_schema_");
+  const fs::path dir = base / "schemas";
   ValidatorRun run = Validate("--schema '" + dir.string() + "'");
   ASSERT_EQ(run.status, 0) << run.output;
   auto load = [&](const char* name) {
@@ -180,7 +180,7 @@ TEST_F(ValidateTest, SchemasRefuseUnknownFieldsAndCarryTheDeclaredRanges) {
   const nlohmann::json asset = load("asset.schema.json");
   ASSERT_TRUE(asset.contains("oneOf"));
   EXPECT_TRUE(asset["$defs"].contains("ToneLayer")) << "records the assets use are defined";
-  fs::remove_all(dir);
+  fs::remove_all(base);
 }
 
 }  // namespace

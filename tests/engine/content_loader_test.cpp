@@ -17,6 +17,7 @@
 #include "engine/core/world.h"
 #include "engine/physics/physics.h"
 #include "engine/reflect/enum_desc.h"
+#include "support/fresh_temp_dir.h"
 
 namespace engine {
 namespace {
@@ -120,8 +121,7 @@ const char* const kProject = R"({
 class ContentTree {
 public:
   ContentTree() {
-    std::string pattern = (fs::temp_directory_path() / "uc_content_XXXXXX").string();
-    base_ = mkdtemp(pattern.data());
+    base_ = testing_support::FreshTempDir("uc_content_");
     root_ = base_ / "content";
     fs::create_directories(root_);
     Write("project.json", kProject);

@@ -22,6 +22,7 @@
 #include "engine/core/world.h"
 #include "engine/settings/data_directory.h"
 #include "scene_fixture.h"
+#include "support/fresh_temp_dir.h"
 
 extern char** environ;
 
@@ -32,11 +33,7 @@ using engine::SettingsStore;
 
 // A fresh folder per test, removed afterwards; ctest runs tests in parallel processes.
 struct TempDir {
-  TempDir() {
-    std::string pattern = (fs::temp_directory_path() / "uc-settings-XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr) std::abort();
-    path = pattern;
-  }
+  TempDir() : path(testing_support::FreshTempDir("uc-settings-")) {}
   ~TempDir() {
     std::error_code ec;
     fs::remove_all(path, ec);

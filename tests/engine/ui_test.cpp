@@ -323,6 +323,8 @@ TEST_F(UiTest, ScrollSnapListPagesThroughItsEntries) {
 #include "engine/core/type_registry.h"
 #include "engine/ui/ui_types.h"
 
+#include "support/fresh_temp_dir.h"
+
 namespace engine::testing {
 namespace {
 
@@ -332,7 +334,7 @@ namespace fs = std::filesystem;
 TEST(UiContent, ButtonBindingLoadsFromASceneFile) {
   RegisterUiTypes(TypeRegistry::Global());
   TypeRegistry::Global().AddComponent<Shop>();
-  const fs::path root = fs::temp_directory_path() / ("uc_ui_content_" + std::to_string(::getpid()));
+  const fs::path root = testing_support::FreshTempDir("uc_ui_content_");
   fs::create_directories(root / "scenes");
   std::ofstream(root / "project.json") << R"({"scenes": {"Menu": "scenes/menu.json"}, "firstScene": "Menu"})";
   std::ofstream(root / "scenes/menu.json") << R"({"objects": [

@@ -26,8 +26,7 @@ std::vector<std::string> OffscreenEnvironment() {
 }
 
 TEST(WindowRun, WithoutADisplayAScreenshotIsDrawnOffscreenAndTheFrameTimesReported) {
-  const fs::path dir = fs::temp_directory_path() / ("uc_window_run_" + std::to_string(::getpid()));
-  fs::create_directories(dir);
+  const fs::path dir = testing_support::FreshTempDir("uc_window_run_");
   const fs::path picture = dir / "hall.png";
   auto run = RunProcess(UC_BINARY_DIR "/app/undercroft",
                         {"--scene", "LookTest", "--frames", "4", "--width", "640", "--height", "360", "--screenshot",

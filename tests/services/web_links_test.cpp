@@ -8,6 +8,7 @@
 
 #include "engine/core/world.h"
 #include "services/web_links.h"
+#include "support/fresh_temp_dir.h"
 
 namespace {
 
@@ -44,8 +45,7 @@ TEST(WebLinks, OnlyHttpAndHttpsAddressesAreOpened) {
 
 TEST(WebLinks, TheSystemOpenerGetsTheAddressAsItsOneArgument) {
   // A stand-in for xdg-open that writes how many arguments it got and the first one.
-  const fs::path dir = fs::temp_directory_path() / ("uc_weblinks_" + std::to_string(getpid()));
-  fs::create_directories(dir);
+  const fs::path dir = testing_support::FreshTempDir("uc_weblinks_");
   const fs::path opener = dir / "opener";
   const fs::path record = dir / "record";
   const fs::path canary = dir / "canary";
