@@ -74,6 +74,11 @@ GameObject* World::CloneIntoWorld(const GameObject& original, Transform* parent,
   return copy;
 }
 
+void World::ClearPhysicsMoves() {
+  for (Transform* t : physicsMoves_) t->physicsMoveListed_ = false;
+  physicsMoves_.clear();
+}
+
 void World::Destroy(GameObject& object) {
   if (object.destroyMarked_ || object.world_ != this) return;
   object.destroyMarked_ = true;
