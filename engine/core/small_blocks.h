@@ -14,4 +14,17 @@ void* TakeSmallBlock(size_t size);
 // `size` as given when the block was taken.
 void GiveBackSmallBlock(void* block, size_t size);
 
+// For std::allocate_shared and the containers: what they make comes from the same free lists.
+template <class T>
+struct SmallBlockAllocator {
+  using value_type = T;
+  SmallBlockAllocator() = default;
+  template <class U>
+  SmallBlockAllocator(const SmallBlockAllocator<U>&) {}
+  T* allocate(size_t n) { return static_cast<T*>(TakeSmallBlock(n * sizeof(T))); }
+  void deallocate(T* p, size_t n) { GiveBackSmallBlock(p, n * sizeof(T)); }
+  template <class U>
+  bool operator==(const SmallBlockAllocator<U>&) const { return true; }
+};
+
 }  // namespace engine

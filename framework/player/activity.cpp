@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "engine/core/scratch_vector.h"
+#include "engine/core/small_blocks.h"
 
 namespace fw {
 
@@ -52,11 +53,11 @@ void Activity::Stop() {
 }
 
 void Activity::AddStartCondition(Condition condition, engine::Object* owner) {
-  startRules_.push_back({std::make_shared<const Condition>(std::move(condition)), engine::RefBase(owner), owner != nullptr});
+  startRules_.push_back({std::allocate_shared<const Condition>(engine::SmallBlockAllocator<Condition>{}, std::move(condition)), engine::RefBase(owner), owner != nullptr});
 }
 
 void Activity::AddStopCondition(Condition condition, engine::Object* owner) {
-  stopRules_.push_back({std::make_shared<const Condition>(std::move(condition)), engine::RefBase(owner), owner != nullptr});
+  stopRules_.push_back({std::allocate_shared<const Condition>(engine::SmallBlockAllocator<Condition>{}, std::move(condition)), engine::RefBase(owner), owner != nullptr});
 }
 
 }  // namespace fw
