@@ -435,7 +435,9 @@ void World::CompactBehaviours() {
 
 void World::DestroyNow(GameObject& object) {
   // The subtree goes with its root: callbacks first (parent before children), then the objects.
-  std::vector<GameObject*> subtree;
+  // A list on loan: destroying an enemy with its parts allocates nothing.
+  ScratchVector<GameObject*> loan;
+  std::vector<GameObject*>& subtree = *loan;
   ListTree(object, subtree);
   for (GameObject* o : subtree) {
     o->destroyMarked_ = true;
