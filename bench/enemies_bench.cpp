@@ -1,13 +1,20 @@
-// The enemies' benchmarks: a busy room (60 or 120 enemies of every kind fighting the player, with
-// 200 shots in flight and 150 gore bits about), the crowd step of 60 chasing agents, cloning one
-// enemy, and the heap allocations of a steady fight's frame. Compare figures as ratios in one run:
-// 120 enemies against 60, the crowd against the whole frame.
+// The enemies' benchmarks: a busy room (60 or 120 enemies of every kind chasing and fighting the
+// player, who walks a circle firing the laser pistol, with an enemy killed and another brought in
+// every few frames, 200 shots in flight and 150 gore bits about), the crowd step of 60 chasing
+// agents, cloning one enemy, and the heap allocations of a steady fight's frame. Frame figures are
+// given as the median and the 99th percentile of wall time and of the thread's CPU time (the CPU
+// time leaves out what other programs on a shared machine take). Compare figures as ratios in one
+// run: 120 enemies against 60, the crowd against the whole frame.
 
 #include <benchmark/benchmark.h>
 
+#include <time.h>
+
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "bench/game_content.h"
@@ -16,8 +23,11 @@
 #include "engine/navigation/nav_mesh.h"
 #include "engine/navigation/nav_mesh_agent.h"
 #include "framework/object_pool.h"
+#include "framework/damage/damage_info.h"
 #include "framework/player/local_player.h"
+#include "game/encounters/enemy_damage_handler.h"
 #include "game/flow/game_manager.h"
+#include "rig/controls.h"
 
 namespace {
 
@@ -39,11 +49,12 @@ public:
     player_ = fw::LocalPlayer::Of(*world);
     centre_ = game::GameManager::instance()->dungeonLayout.front().room->transform().position();
     player_->SetPosition(centre_ + Vector3(0, 1, 0));
-    Random& random = world->random();
-    for (int i = 0; i < enemies; ++i) {
-      const Vector3 at = centre_ + Vector3(random.Range(-7.0f, 7.0f), 0, random.Range(-7.0f, 7.0f));
-      world->Instantiate(*bench::GameTemplate(kKinds[i % 8]), at, math::kIdentity);
+    if (enemies > 0) {
+      player_->SetWeaponByName("LaserPistol");
+      rig::Controls::Of(*world).PressButton("Attack");
     }
+    enemies_.reserve(static_cast<size_t>(enemies));
+    for (int i = 0; i < enemies; ++i) enemies_.push_back(BringIn(i % 8));
     fireball_ = bench::GameTemplate("projectiles/enemy_fireball");
     goreBit_ = bench::GameTemplate("fx/gore_bit");
     for (int i = 0; i < 120; ++i) Step();  // everyone under way; the pools have all they need
@@ -52,6 +63,11 @@ public:
   void Step() {
     fw::ObjectPool& pool = fw::ObjectPool::Of(*world);
     Random& random = world->random();
+    ++frame_;
+    // The player walks a circle about the room's middle, so the crowd keeps moving after it.
+    const float around = static_cast<float>(frame_) * 0.02f;
+    player_->SetPosition(centre_ + Vector3(3 * std::cos(around), 1.02f, 3 * std::sin(around)));
+    if (!enemies_.empty() && frame_ % kFramesBetweenDeaths == 0) KillAndReplace();
     Keep(shotsOut_, shots_, [&] {
       const Vector3 from = centre_ + Vector3(random.Range(-7.0f, 7.0f), random.Range(0.5f, 3.0f), random.Range(-7.0f, 7.0f));
       return pool.Spawn(*fireball_, from, math::Euler(0, random.Range(0.0f, 360.0f), 0));
@@ -65,9 +81,44 @@ public:
     world->RunFrame(kFrame);
   }
 
+  // The enemies in play and alive.
+  int standing() const {
+    int alive = 0;
+    for (const Standing& s : enemies_) {
+      auto* health = s.enemy ? s.enemy->GetComponent<game::EnemyDamageHandler>() : nullptr;
+      alive += health && !health->isDead ? 1 : 0;
+    }
+    return alive;
+  }
+
   std::unique_ptr<World> world;
 
 private:
+  static constexpr int kFramesBetweenDeaths = 10;
+
+  struct Standing {
+    Ref<GameObject> enemy;
+    int kind = 0;
+  };
+
+  Standing BringIn(int kind) {
+    Random& random = world->random();
+    const Vector3 at = centre_ + Vector3(random.Range(-7.0f, 7.0f), 0, random.Range(-7.0f, 7.0f));
+    GameObject* enemy = world->Instantiate(*bench::GameTemplate(kKinds[kind]), at, math::kIdentity);
+    // The player's shots hurt but do not thin the crowd: the room keeps its count.
+    if (auto* health = enemy->GetComponent<game::EnemyDamageHandler>()) health->currentHealth = health->maxHealth = 1e7f;
+    return {Ref<GameObject>(enemy), kind};
+  }
+
+  // The enemy that has stood longest dies as a shot would kill it, and one of its kind comes in.
+  void KillAndReplace() {
+    Standing& oldest = enemies_[next_++ % enemies_.size()];
+    if (auto* health = oldest.enemy ? oldest.enemy->GetComponent<game::EnemyDamageHandler>() : nullptr) {
+      health->Damage(fw::DamageInfo(health->currentHealth + 1, &player_->transform()));
+    }
+    oldest = BringIn(oldest.kind);
+  }
+
   template <class Make>
   void Keep(std::vector<Ref<GameObject>>& out, int count, Make&& make) {
     out.erase(std::remove_if(out.begin(), out.end(), [](const Ref<GameObject>& o) { return !o || !o->activeSelf(); }), out.end());
@@ -80,19 +131,40 @@ private:
   GameObject* fireball_ = nullptr;
   GameObject* goreBit_ = nullptr;
   std::vector<Ref<GameObject>> shotsOut_, goreOut_;
+  std::vector<Standing> enemies_;
+  size_t next_ = 0;
+  int64_t frame_ = 0;
 };
+
+double ThreadCpuMs() {
+  timespec now{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+  return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) * 1e-6;
+}
+
+// The median and the 99th percentile of a run's figures, as counters named <name>p50_ms and <name>p99_ms.
+void Percentiles(benchmark::State& state, std::vector<double>& ms, const char* name) {
+  if (ms.empty()) return;
+  std::sort(ms.begin(), ms.end());
+  state.counters[std::string("p50_") + name + "ms"] = ms[ms.size() / 2];
+  state.counters[std::string("p99_") + name + "ms"] = ms[std::min(ms.size() - 1, ms.size() * 99 / 100)];
+}
 
 void BM_BusyRoomFrame(benchmark::State& state) {
   BusyRoom room(static_cast<int>(state.range(0)), 200, 150);
-  std::vector<double> ms;
+  std::vector<double> wall, cpu;
+  wall.reserve(600);
+  cpu.reserve(600);
   for (auto _ : state) {
     const auto start = std::chrono::steady_clock::now();
+    const double cpuStart = ThreadCpuMs();
     room.Step();
-    ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+    cpu.push_back(ThreadCpuMs() - cpuStart);
+    wall.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
   }
-  std::sort(ms.begin(), ms.end());
-  state.counters["p50_ms"] = ms[ms.size() / 2];
-  state.counters["p99_ms"] = ms[std::min(ms.size() - 1, ms.size() * 99 / 100)];
+  Percentiles(state, wall, "");
+  Percentiles(state, cpu, "cpu_");
+  state.counters["enemies"] = room.standing();
 }
 BENCHMARK(BM_BusyRoomFrame)->Arg(60)->Arg(120)->Unit(benchmark::kMillisecond)->Iterations(600);
 
@@ -130,7 +202,14 @@ void BM_Crowd60Chasing(benchmark::State& state) {
     nav.FrameStep(1.0f / 60);
   };
   for (int i = 0; i < 60; ++i) frame();
-  for (auto _ : state) frame();
+  std::vector<double> ms;
+  ms.reserve(1 << 16);
+  for (auto _ : state) {
+    const auto start = std::chrono::steady_clock::now();
+    frame();
+    if (ms.size() < ms.capacity()) ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+  }
+  Percentiles(state, ms, "");
 }
 BENCHMARK(BM_Crowd60Chasing)->Unit(benchmark::kMicrosecond);
 

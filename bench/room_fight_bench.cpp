@@ -1,83 +1,100 @@
-// One frame of a room fight on the shipped first floor: the player has come through the starting
-// room's door, the doors are shut, the room's first wave stands around it, and the player fires
-// the laser pistol at the nearest enemy. The enemies are given health enough that the fight lasts
-// the whole measurement. Besides the time, the benchmark counts the heap allocations of a frame
-// (the goal is none once the fight is under way): this binary counts every call of the global
-// operator new (heap_allocations.h).
+// Fights on the shipped first floor (bench/floor_fight.h).
+//
+// BM_RoomFightFrame: one frame of a room's first wave (three enemies on seed 1) fighting the
+// player, who fires the laser pistol at the nearest of them. The enemies are given health enough
+// that the fight lasts the whole measurement.
+//
+// BM_FightAllocations: every heap allocation, malloc's included (heap_allocations.h), of real
+// fights: after a first room fought through to warm the pools, the player fights three more rooms
+// wave by wave, each enemy killed a second after it came in, and walks on from each cleared room
+// into the next. The goal is no allocation once a floor is loaded.
 
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cmath>
-#include <cstdlib>
-#include <memory>
-#include <new>
-#include <vector>
+#include <algorithm>
+#include <cstdint>
 
-#include "bench/game_content.h"
+#include "bench/floor_fight.h"
 #include "bench/heap_allocations.h"
 #include "engine/core/world.h"
-#include "framework/player/first_person_camera.h"
-#include "framework/player/local_player.h"
-#include "game/dungeon/sliding_door.h"
 #include "game/encounters/enemy_damage_handler.h"
-#include "game/flow/game_manager.h"
-#include "rig/controls.h"
 
 namespace {
 
 using namespace engine;
 
-constexpr int64_t kFrame = 16'666'667;
-
 void BM_RoomFightFrame(benchmark::State& state) {
-  World world(bench::GameWorldOptions(5));  // a first wave of three
-  world.LoadSceneNow("Floor");
-  game::GameManager& manager = *game::GameManager::instance();
-  manager.ResetData();
-  for (int i = 0; i < 30; ++i) world.RunFrame(kFrame);
-
-  // Through the starting room's first linked door, into a fight.
-  fw::LocalPlayer& player = *fw::LocalPlayer::Of(world);
-  std::vector<game::SlidingDoor*> doors;
-  manager.dungeonLayout.front().room->GetComponentsInChildren<game::SlidingDoor>(doors);
-  for (game::SlidingDoor* door : doors) {
-    if (!door->teleportDestination) continue;
-    player.SetPosition(door->transform().TransformPoint({0, 1.02f, -0.75f}));
-    break;
-  }
-  for (int i = 0; i < 60 && !manager.inCombat(); ++i) world.RunFrame(kFrame);
-  if (!manager.inCombat()) {
+  bench::FloorFight fight(1);
+  if (!fight.EnterNextRoom()) {
     state.SkipWithError("no fight began");
     return;
   }
-  std::vector<GameObject*> enemies;
-  world.FindGameObjectsWithTag("Enemy", enemies);
-  GameObject* target = nullptr;
-  for (GameObject* enemy : enemies) {
+  const size_t enemies = fight.Enemies().size();
+  for (GameObject* enemy : fight.Enemies()) {
     auto* health = enemy->GetComponent<game::EnemyDamageHandler>();
     health->currentHealth = health->maxHealth = 1e7f;
-    if (!target || math::Distance(enemy->transform().position(), player.position()) <
-                       math::Distance(target->transform().position(), player.position())) {
-      target = enemy;
-    }
   }
-  const Vector3 to = target->transform().position() + Vector3(0, 0.9f, 0) - player.camera()->position();
-  player.SetRotation({std::atan2(-to.y, std::hypot(to.x, to.z)) * 57.29578f, std::atan2(to.x, to.z) * 57.29578f});
-  player.SetWeaponByName("LaserPistol");
-  rig::Controls::Of(world).PressButton("Attack");
-  for (int i = 0; i < 240; ++i) world.RunFrame(kFrame);  // pools filled, the doors shut
+  fight.AimAtNearest();
+  for (int i = 0; i < 240; ++i) fight.Step();  // pools filled, the doors shut
 
   uint64_t frames = 0;
   const uint64_t before = bench::HeapAllocations();
   for (auto _ : state) {
-    world.RunFrame(kFrame);
+    fight.Step();
     ++frames;
   }
   state.counters["allocations_per_frame"] = static_cast<double>(bench::HeapAllocations() - before) / static_cast<double>(frames);
-  state.counters["enemies"] = static_cast<double>(enemies.size());
-  if (!manager.inCombat()) state.SkipWithError("the fight ended during the measurement");
+  state.counters["enemies"] = static_cast<double>(enemies);
+  if (enemies < 3) state.SkipWithError("the first wave is smaller than the room's real one");
+  if (!fight.inCombat()) state.SkipWithError("the fight ended during the measurement");
 }
 BENCHMARK(BM_RoomFightFrame)->Unit(benchmark::kMicrosecond);
+
+// Plays the fight in the current room to its end, each enemy killed `lifeFrames` frames after it
+// came in; calls `frame` after each frame. False when the room never cleared.
+template <class EachFrame>
+bool FightRoomThrough(bench::FloorFight& fight, int lifeFrames, EachFrame&& frame) {
+  for (int i = 0; i < 3600 && fight.inCombat(); ++i) {
+    fight.AimAtNearest();
+    fight.StepKilling(lifeFrames);
+    frame();
+  }
+  return !fight.inCombat();
+}
+
+void BM_FightAllocations(benchmark::State& state) {
+  constexpr int kLifeFrames = 60;
+  bench::FloorFight fight(1);
+  if (!fight.EnterNextRoom() || !FightRoomThrough(fight, kLifeFrames, [] {})) {
+    state.SkipWithError("the first room's fight did not end");
+    return;
+  }
+  for (int i = 0; i < 120; ++i) fight.Step();  // the last corpses gone
+  fight.spawns = fight.deaths = 0;
+
+  uint64_t frames = 0, total = 0, most = 0;
+  for (auto _ : state) {
+    for (int room = 0; room < 3; ++room) {
+      uint64_t last = bench::HeapAllocations();
+      const auto count = [&] {
+        const uint64_t now = bench::HeapAllocations();
+        total += now - last;
+        most = std::max(most, now - last);
+        last = now;
+        ++frames;
+      };
+      if (!fight.EnterNextRoom() || !FightRoomThrough(fight, kLifeFrames, count)) {
+        state.SkipWithError("a room's fight did not end");
+        return;
+      }
+    }
+  }
+  state.counters["allocations_per_frame"] = static_cast<double>(total) / static_cast<double>(std::max<uint64_t>(frames, 1));
+  state.counters["most_in_a_frame"] = static_cast<double>(most);
+  state.counters["frames"] = static_cast<double>(frames);
+  state.counters["spawns"] = fight.spawns;
+  state.counters["deaths"] = fight.deaths;
+}
+BENCHMARK(BM_FightAllocations)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace

@@ -23,6 +23,7 @@ void Renderer::Draw(engine::World& world, engine::Vector2 pointSize, int width, 
                                     static_cast<long>(width) * static_cast<long>(height));
   sceneWidth_ = std::max(1, static_cast<int>(std::lround(static_cast<float>(width) * scale)));
   sceneHeight_ = std::max(1, static_cast<int>(std::lround(static_cast<float>(height) * scale)));
+  if (gpuTimer_) gpuTimer_->Begin(GpuTimer::kScene);
   if (scale < 1.0f) {
     sceneTarget_.Bind(sceneWidth_, sceneHeight_);
     scene_->Draw(world, sceneWidth_, sceneHeight_);
@@ -30,7 +31,15 @@ void Renderer::Draw(engine::World& world, engine::Vector2 pointSize, int width, 
   } else {
     scene_->Draw(world, width, height);
   }
+  if (gpuTimer_) {
+    gpuTimer_->End();
+    gpuTimer_->Begin(GpuTimer::kUi);
+  }
   ui_->Draw(world, pointSize, width, height, pointer);
+  if (gpuTimer_) {
+    gpuTimer_->End();
+    gpuTimesFresh_ = gpuTimer_->EndFrame(gpuSceneMs_, gpuUiMs_);
+  }
 }
 
 }  // namespace render

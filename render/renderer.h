@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/math/math.h"
+#include "render/frame/gpu_timer.h"
 #include "render/gl/gpu_texture_cache.h"
 #include "render/gl/scene_target.h"
 #include "render/scene/scene_renderer.h"
@@ -28,6 +29,16 @@ public:
   void Draw(engine::World& world, engine::Vector2 pointSize, int width, int height, const PointerLook& pointer = {});
   const SceneFrameStats& sceneStats() const { return scene_->stats(); }
   const UiFrameStats& uiStats() const { return ui_->stats(); }
+  // Times the graphics device's work on the scene and on the UI from the next frame on.
+  void MeasureGpuTime() {
+    if (!gpuTimer_) gpuTimer_ = std::make_unique<GpuTimer>();
+  }
+  // True, with the device's times of a recent frame in milliseconds, after a Draw that read them.
+  bool gpuTimes(double& sceneMs, double& uiMs) const {
+    sceneMs = gpuSceneMs_;
+    uiMs = gpuUiMs_;
+    return gpuTimesFresh_;
+  }
   // The size the scene was last drawn at (smaller than the window under software rendering).
   int sceneWidth() const { return sceneWidth_; }
   int sceneHeight() const { return sceneHeight_; }
@@ -40,6 +51,9 @@ private:
   std::unique_ptr<UiRenderer> ui_;
   SceneTarget sceneTarget_;
   int sceneWidth_ = 0, sceneHeight_ = 0;
+  std::unique_ptr<GpuTimer> gpuTimer_;
+  double gpuSceneMs_ = 0, gpuUiMs_ = 0;
+  bool gpuTimesFresh_ = false;
   uint64_t frame_ = 0;
 };
 

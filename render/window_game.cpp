@@ -66,6 +66,7 @@ std::optional<int> RunWindowGame(engine::World& world, const WindowGameOptions& 
     err << "undercroft: " << error << "\n";
     return 2;
   }
+  if (options.frameStats) renderer->MeasureGpuTime();
   std::unique_ptr<ControlSink> controls = RigControlSink(world);
   InputDevices input(*window, *controls);
   WindowOptionsFollower follower(world, *window);
@@ -82,6 +83,9 @@ std::optional<int> RunWindowGame(engine::World& world, const WindowGameOptions& 
   world.renderHook = [&]() {
     const Clock::time_point start = Clock::now();
     renderer->Draw(world, window->pointSize(), window->drawableWidth(), window->drawableHeight(), input.pointerLook());
+    if (double sceneMs = 0, uiMs = 0; options.frameStats && renderer->gpuTimes(sceneMs, uiMs)) {
+      stats.RecordGpu(sceneMs, uiMs);
+    }
     drawMs += Ms(Clock::now() - start);
   };
 

@@ -23,8 +23,6 @@ cmake --build build/sanitize -j "$jobs"
 stage "sanitized build"
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:strict_string_checks=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-# Memory that libraries keep for the program's whole life (fontconfig's configuration) is no leak.
-export LSAN_OPTIONS="suppressions=$PWD/tests/data/leak_suppressions.txt"
 (cd build/sanitize && ctest --output-on-failure -j "$jobs")
 stage "sanitized tests"
 # The game as shipped takes its objects' memory from free lists that sanitized builds leave out, so

@@ -8,22 +8,27 @@
 namespace engine {
 
 namespace {
+// Each item knows its place in the list (systemSlot), so neither adding nor removing searches it.
+template <class T>
+bool Listed(const std::vector<Ref<T>>& list, const T& item) {
+  return item.systemSlot < list.size() && list[item.systemSlot].get() == &item;
+}
 template <class T>
 void Add(std::vector<Ref<T>>& list, T& item) {
-  for (const Ref<T>& r : list) {
-    if (r.get() == &item) return;
-  }
+  if (Listed(list, item)) return;
+  item.systemSlot = list.size();
   list.emplace_back(&item);
 }
 template <class T>
 void Remove(std::vector<Ref<T>>& list, T& item) {
-  for (Ref<T>& r : list) {
-    if (r.get() == &item) r = nullptr;  // compacted at the next step, so a running loop stays valid
-  }
+  // Compacted at the next step, so a running loop stays valid.
+  if (Listed(list, item)) list[item.systemSlot] = nullptr;
+  item.systemSlot = SIZE_MAX;
 }
 template <class T>
 void StepAll(std::vector<Ref<T>>& list, float dt) {
   list.erase(std::remove_if(list.begin(), list.end(), [](const Ref<T>& r) { return !r; }), list.end());
+  for (size_t i = 0; i < list.size(); ++i) list[i]->systemSlot = i;
   // By index: an event may enable another animator, which joins the list during the loop.
   for (size_t i = 0; i < list.size(); ++i) {
     if (T* item = list[i].get(); item && item->isActiveAndEnabled()) item->Step(dt);

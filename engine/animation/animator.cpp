@@ -40,7 +40,9 @@ void Animator::EnsureParameters() {
   bool same = values_.size() == c->parameters.size();
   for (size_t i = 0; same && i < values_.size(); ++i) same = values_[i].name == c->parameters[i].name;
   if (same) return;
+  // One block for the lot: a clone's animator starts with none and fills them as it wakes.
   std::vector<AnimatorParameterValue> fresh;
+  fresh.reserve(c->parameters.size());
   for (const AnimatorParameter& p : c->parameters) {
     AnimatorParameterValue value{p.name, p.type == AnimatorParameterType::Bool && p.defaultValue};
     for (const AnimatorParameterValue& old : values_) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 #include <string>
 #include <string_view>
 #include <vector>
@@ -53,6 +55,8 @@ public:
 
   // One step of `dt` seconds of game time (the animation system calls it each frame).
   void Step(float dt);
+  // Engine use: where the animation system lists this one, so registering it takes no search.
+  size_t systemSlot = SIZE_MAX;
 
 private:
   const AnimatorController* ctrl() const { return controller.get(); }

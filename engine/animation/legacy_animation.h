@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 #include <string>
 #include <string_view>
 #include <vector>
@@ -55,6 +57,8 @@ public:
   bool SetSpeed(std::string_view name, float speed);
 
   void Step(float dt);
+  // Engine use: where the animation system lists this one, so registering it takes no search.
+  size_t systemSlot = SIZE_MAX;
 
 private:
   struct Cursor {

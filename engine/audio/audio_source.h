@@ -66,6 +66,8 @@ public:
 
 private:
   friend class AudioSystem;
+  // Where the audio system lists this source, so adding and removing it takes no search.
+  size_t systemSlot_ = SIZE_MAX;
 
   struct OneShot {
     std::shared_ptr<const AudioClip> clip;

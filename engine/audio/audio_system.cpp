@@ -74,10 +74,25 @@ bool AudioSystem::UseLoopback(int sampleRate, std::string* error) {
 void AudioSystem::UseSilent() { output_ = MakeSilentOutput(output_->sampleRate()); }
 
 void AudioSystem::AddSource(AudioSource& source) {
-  if (std::find(sources_.begin(), sources_.end(), &source) == sources_.end()) sources_.push_back(&source);
+  if (source.systemSlot_ < sources_.size() && sources_[source.systemSlot_] == &source) return;
+  source.systemSlot_ = sources_.size();
+  sources_.push_back(&source);
 }
 
-void AudioSystem::RemoveSource(AudioSource& source) { std::erase(sources_, &source); }
+void AudioSystem::RemoveSource(AudioSource& source) {
+  if (source.systemSlot_ < sources_.size() && sources_[source.systemSlot_] == &source) {
+    sources_[source.systemSlot_] = nullptr;
+    ++removedSources_;
+  }
+  source.systemSlot_ = SIZE_MAX;
+}
+
+void AudioSystem::CompactSources() {
+  if (removedSources_ == 0) return;
+  std::erase(sources_, nullptr);
+  for (size_t i = 0; i < sources_.size(); ++i) sources_[i]->systemSlot_ = i;
+  removedSources_ = 0;
+}
 
 void AudioSystem::AddListener(AudioListener& listener) {
   if (std::find(listeners_.begin(), listeners_.end(), &listener) == listeners_.end()) listeners_.push_back(&listener);
@@ -90,7 +105,10 @@ void AudioSystem::FrameStep(float /*dt*/) {
   if (masterPaused_) return;
   const double seconds = world_.time().unscaledDeltaTime();
   const uint64_t frame = world_.time().frameCount();
-  for (AudioSource* source : sources_) source->Advance(seconds, frame);
+  CompactSources();
+  for (AudioSource* source : sources_) {
+    if (source) source->Advance(seconds, frame);
+  }
   for (PointVoice& voice : pointVoices_) {
     if (voice.startFrame < frame) voice.time += seconds;
   }
@@ -116,8 +134,9 @@ void AudioSystem::LateFrameStep() {
   };
 
   voices_.clear();
+  CompactSources();
   for (AudioSource* source : sources_) {
-    if (!source->playing_ && source->oneShots_.empty()) continue;
+    if (!source || (!source->playing_ && source->oneShots_.empty())) continue;
     const float pitch = static_cast<float>(EffectivePitch(source->pitch));
     const float volume = source->mute || !std::isfinite(source->volume) ? 0.0f : std::clamp(source->volume, 0.0f, 1.0f);
     VoiceState shared;

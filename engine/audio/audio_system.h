@@ -67,6 +67,8 @@ public:
   static float DistanceGain(float distance, float minDistance, float maxDistance);
 
 private:
+  void CompactSources();
+
   struct PointVoice {
     std::shared_ptr<const AudioClip> clip;
     Vector3 position;
@@ -80,7 +82,10 @@ private:
   std::unique_ptr<AudioOutput> output_;
   float masterVolume_ = 1;
   bool masterPaused_ = false;
+  // In the order they were added; a source removed leaves a null, cleared at the next step, so
+  // removing one takes no search and the order the others are heard in stays.
   std::vector<AudioSource*> sources_;
+  size_t removedSources_ = 0;
   std::vector<AudioListener*> listeners_;
   std::vector<PointVoice> pointVoices_;
   std::vector<VoiceState> voices_;

@@ -7,6 +7,7 @@
 
 #include "engine/core/ref.h"
 #include "engine/core/scratch_vector.h"
+#include "engine/core/small_blocks.h"
 
 namespace engine {
 
@@ -24,7 +25,8 @@ public:
 
   Token Add(Handler handler, Object* owner = nullptr) {
     Token token{++lastId_};
-    listeners_.push_back({token.id, RefBase(owner), owner != nullptr, std::make_shared<Handler>(std::move(handler))});
+    listeners_.push_back({token.id, RefBase(owner), owner != nullptr,
+                          std::allocate_shared<Handler>(SmallBlockAllocator<Handler>{}, std::move(handler))});
     return token;
   }
   void Remove(Token token) {

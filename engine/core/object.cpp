@@ -3,6 +3,8 @@
 #include <memory>
 #include <vector>
 
+#include "engine/core/small_blocks.h"
+
 namespace engine {
 
 namespace {
@@ -19,69 +21,11 @@ HandlePool& Handles() {
   return *pool;
 }
 
-// Sizes rounded up to 16 bytes, each with its list of freed blocks; new blocks are cut from
-// chunks that are never given back.
-struct ObjectMemory {
-  static constexpr size_t kGrain = 16;
-  static constexpr size_t kLargest = 2048;  // anything larger comes from the heap
-  static constexpr size_t kChunk = 64 * 1024;
-  struct FreeBlock {
-    FreeBlock* next;
-  };
-  FreeBlock* free[kLargest / kGrain + 1] = {};
-  std::vector<std::unique_ptr<char[]>> chunks;
-  char* next = nullptr;
-  char* end = nullptr;
-};
-ObjectMemory& Memory() {
-  static ObjectMemory* memory = new ObjectMemory;  // never destroyed, as the handles
-  return *memory;
-}
-
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kObjectsFromHeap = true;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr bool kObjectsFromHeap = true;
-#else
-constexpr bool kObjectsFromHeap = false;
-#endif
-#else
-constexpr bool kObjectsFromHeap = false;
-#endif
 }  // namespace
 
-void* Object::operator new(size_t size) {
-  if (kObjectsFromHeap || size > ObjectMemory::kLargest) return ::operator new(size);
-  ObjectMemory& memory = Memory();
-  const size_t grains = (size + ObjectMemory::kGrain - 1) / ObjectMemory::kGrain;
-  if (ObjectMemory::FreeBlock* block = memory.free[grains]) {
-    memory.free[grains] = block->next;
-    return block;
-  }
-  const size_t bytes = grains * ObjectMemory::kGrain;
-  if (static_cast<size_t>(memory.end - memory.next) < bytes) {
-    // What is left of the old chunk goes unused; it is less than one object.
-    memory.chunks.emplace_back(new char[ObjectMemory::kChunk]);
-    memory.next = memory.chunks.back().get();
-    memory.end = memory.next + ObjectMemory::kChunk;
-  }
-  void* block = memory.next;
-  memory.next += bytes;
-  return block;
-}
+void* Object::operator new(size_t size) { return TakeSmallBlock(size); }
 
-void Object::operator delete(void* memory, size_t size) {
-  if (kObjectsFromHeap || size > ObjectMemory::kLargest) {
-    ::operator delete(memory);
-    return;
-  }
-  ObjectMemory& objects = Memory();
-  const size_t grains = (size + ObjectMemory::kGrain - 1) / ObjectMemory::kGrain;
-  auto* block = static_cast<ObjectMemory::FreeBlock*>(memory);
-  block->next = objects.free[grains];
-  objects.free[grains] = block;
-}
+void Object::operator delete(void* memory, size_t size) { GiveBackSmallBlock(memory, size); }
 
 ObjectHandle* ObjectHandle::Take(Object* object) {
   HandlePool& pool = Handles();

@@ -8,6 +8,8 @@
 
 namespace engine {
 
+Transform::~Transform() { UnlistPhysicsMove(); }
+
 void Transform::Fields(FieldVisitor& v) {
   // Visitors may write these directly (load, clone), so the cached world matrix is dropped.
   v("localPosition", localPosition_, Range(-100000, 100000));
@@ -16,12 +18,39 @@ void Transform::Fields(FieldVisitor& v) {
   worldDirty_ = true;
   ++changeCount_;
   ++physicsChangeCount_;
+  ListPhysicsMove();
+}
+
+void Transform::AddPhysicsWatcher(int delta) {
+  physicsWatchers_ += delta;
+  // Nothing of the physics world is left here to read.
+  if (physicsWatchers_ <= 0) UnlistPhysicsMove();
+}
+
+void Transform::ListPhysicsMove() {
+  if (physicsWatchers_ <= 0 || physicsMoveListed_) return;
+  World* w = world();
+  if (!w) return;
+  physicsMoveListed_ = true;
+  w->physicsMoves_.push_back(this);
+}
+
+void Transform::UnlistPhysicsMove() {
+  if (!physicsMoveListed_) return;
+  physicsMoveListed_ = false;
+  if (World* w = world()) {
+    auto& moves = w->physicsMoves_;
+    moves.erase(std::find(moves.begin(), moves.end(), this));
+  }
 }
 
 // A move invalidates the cached world matrix of the whole subtree below.
 void Transform::MarkDirty() {
   ++changeCount_;
-  if (physicsWatchers_ > 0) ++physicsChangeCount_;
+  if (physicsWatchers_ > 0) {
+    ++physicsChangeCount_;
+    ListPhysicsMove();
+  }
   hasChanged = true;
   worldDirty_ = true;
   for (Transform* child : children_) child->MarkDirty();

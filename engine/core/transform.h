@@ -17,6 +17,7 @@ class Transform final : public Component {
   UC_COMPONENT(Transform, Component)
 
 public:
+  ~Transform() override;
   void Fields(FieldVisitor& v) override;
 
   Vector3 localPosition() const { return localPosition_; }
@@ -80,14 +81,19 @@ public:
   // transform itself or an ancestor moved), so a volley of queries between flying projectiles, which
   // have no collider, need not bring the physics world up to date before each one.
   static uint64_t physicsChangeCount() { return physicsChangeCount_; }
-  // Engine use: the physics world counts the records it keeps on this transform.
-  void AddPhysicsWatcher(int delta) { physicsWatchers_ += delta; }
+  // Engine use: the physics world counts the records it keeps on this transform. While it keeps
+  // any, a move of the transform (or of an ancestor) puts it once on its world's list of physics
+  // moves (World::physicsMoves), so the physics world reads only what moved.
+  void AddPhysicsWatcher(int delta);
 
 private:
   friend class GameObject;
   friend class World;
 
   void MarkDirty();
+  // On the world's list of physics moves, once, when the physics world keeps records here.
+  void ListPhysicsMove();
+  void UnlistPhysicsMove();
   void AttachChild(Transform* child, size_t index);
   void DetachChild(Transform* child);
 
@@ -99,6 +105,7 @@ private:
   mutable Matrix4 localToWorld_{1.0f};
   mutable bool worldDirty_ = true;
   int physicsWatchers_ = 0;
+  bool physicsMoveListed_ = false;
   inline static uint64_t changeCount_ = 0;
   inline static uint64_t physicsChangeCount_ = 0;
 };

@@ -75,6 +75,11 @@ GameObject* World::CloneIntoWorld(const GameObject& original, Transform* parent,
   return copy;
 }
 
+void World::ClearPhysicsMoves() {
+  for (Transform* t : physicsMoves_) t->physicsMoveListed_ = false;
+  physicsMoves_.clear();
+}
+
 void World::Destroy(GameObject& object) {
   if (object.destroyMarked_ || object.world_ != this) return;
   object.destroyMarked_ = true;
@@ -431,7 +436,9 @@ void World::CompactBehaviours() {
 
 void World::DestroyNow(GameObject& object) {
   // The subtree goes with its root: callbacks first (parent before children), then the objects.
-  std::vector<GameObject*> subtree;
+  // A list on loan: destroying an enemy with its parts allocates nothing.
+  ScratchVector<GameObject*> loan;
+  std::vector<GameObject*>& subtree = *loan;
   ListTree(object, subtree);
   for (GameObject* o : subtree) {
     o->destroyMarked_ = true;

@@ -182,6 +182,10 @@ public:
   bool building() const { return building_ > 0; }
   void Wake(GameObject& root);
   GameObject* AdoptObject(std::unique_ptr<GameObject> object, Transform* parent);
+  // The transforms the physics world keeps records on that moved (or had an ancestor move) since
+  // it last read them, each once; the physics world reads and clears it (Transform::AddPhysicsWatcher).
+  const std::vector<Transform*>& physicsMoves() const { return physicsMoves_; }
+  void ClearPhysicsMoves();
 
 private:
   friend class GameObject;
@@ -233,6 +237,8 @@ private:
   std::vector<std::unique_ptr<WorldSystem>> systems_;
   mutable std::vector<void*> foundSystems_;  // by SystemSlot: the system system<T>() found, as a T*
 
+  // Before the objects, so it outlives them: a transform destroyed takes itself off it.
+  std::vector<Transform*> physicsMoves_;
   std::vector<std::unique_ptr<GameObject>> objects_;
   Scene keptAlive_{"DontDestroyOnLoad", {}, true};
   Scene activeScene_;

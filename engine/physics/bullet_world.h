@@ -75,6 +75,8 @@ struct PhysicsSystem::Impl {
   std::vector<std::pair<ContactEvent, size_t>> events;  // index into current (exits: previous)
   std::vector<Collider*> scratchColliders;
   std::vector<PhysicsColliderRecord*> scratchRecords;
+  std::vector<PhysicsBodyRecord*> scratchBodies;
+  World* scene = nullptr;  // the world whose objects these are: its list of moves is read
   std::vector<PhysicsColliderRecord*> pendingColliders;
   btSphereShape querySphere{1};
   btBoxShape queryBox{btVector3(1, 1, 1)};
@@ -172,6 +174,14 @@ struct PhysicsSystem::Impl {
   // there; a kinematic one is swept there by the next step (Bullet gives it the velocity that
   // carries it from where the last step left it, so it pushes what lies in its way).
   void Sync(SyncMode mode);
+  // Before a query, with every record built and set up: reads only the transforms on the world's
+  // list of moves, in the order a full pass would (bodies, then colliders, each by its place in
+  // its list), so Bullet's world ends up exactly as after a full pass.
+  void SyncMoved();
+  // The body record moved to where its transform now stands, if it moved; true when it did.
+  bool SyncBodyPose(PhysicsBodyRecord& b);
+  // The own collision object of a collider record moved to where its transform now stands.
+  void SyncColliderPose(PhysicsColliderRecord& r);
 
   void WriteBack();
 

@@ -39,6 +39,7 @@ PhysicsSystem::~PhysicsSystem() {
 PhysicsSystem& PhysicsSystem::Of(World& world) {
   if (auto* s = world.system<PhysicsSystem>()) return *s;
   PhysicsSystem* physics = world.AddSystem(std::make_unique<PhysicsSystem>());
+  physics->impl_->scene = &world;
   for (const auto& [a, b] : world.project().ignoredLayerCollisions) physics->IgnoreLayerCollision(a, b, true);
   return *physics;
 }

@@ -15,6 +15,7 @@
 // once per frame, not forever.
 
 #include <coroutine>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <utility>
@@ -47,6 +48,11 @@ struct WaitUntil {
 class Routine {
 public:
   struct promise_type {
+    // A routine's frame comes from the engine's free lists (small_blocks.h), so starting one
+    // allocates nothing once the lists have grown to what the game needs.
+    static void* operator new(size_t size);
+    static void operator delete(void* frame, size_t size);
+
     RoutineWait wait;
     Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
     std::suspend_always initial_suspend() noexcept { return {}; }

@@ -5,6 +5,7 @@
 #include <exception>
 
 #include "engine/core/behaviour.h"
+#include "engine/core/small_blocks.h"
 #include "engine/core/time.h"
 
 namespace engine {
@@ -31,7 +32,16 @@ RoutineRunner::~RoutineRunner() {
 
 RoutineHandle RoutineRunner::Start(Behaviour& owner, Routine routine) {
   if (!routine.valid()) return {};
-  auto entry = std::make_unique<Entry>();
+  // An entry of a finished routine is used again: starting a routine allocates nothing once the
+  // game has had as many running at once as it ever has.
+  std::unique_ptr<Entry> entry;
+  if (spare_.empty()) {
+    entry = std::make_unique<Entry>();
+  } else {
+    entry = std::move(spare_.back());
+    spare_.pop_back();
+    *entry = Entry{};
+  }
   entry->id = ++lastId_;
   entry->owner = &owner;
   entry->handle = routine.Release();
@@ -117,12 +127,24 @@ void RoutineRunner::ResumeDue() {
 
 void RoutineRunner::Compact() {
   if (!needsCompact_) return;
-  entries_.erase(std::remove_if(entries_.begin(), entries_.end(), [](const auto& e) { return e->finished; }),
-                 entries_.end());
+  // The running keep their order; the finished go to the spares.
+  size_t kept = 0;
+  for (size_t i = 0; i < entries_.size(); ++i) {
+    if (entries_[i]->finished) {
+      spare_.push_back(std::move(entries_[i]));
+    } else if (kept++ != i) {
+      entries_[kept - 1] = std::move(entries_[i]);
+    }
+  }
+  entries_.resize(kept);
   needsCompact_ = false;
 }
 
 // --- waits -----------------------------------------------------------------------------------
+
+void* Routine::promise_type::operator new(size_t size) { return TakeSmallBlock(size); }
+
+void Routine::promise_type::operator delete(void* frame, size_t size) { GiveBackSmallBlock(frame, size); }
 
 void Routine::promise_type::unhandled_exception() {
   std::fprintf(stderr, "a routine threw; routines must not throw\n");

@@ -42,6 +42,7 @@ private:
 
   const Time& time_;
   std::vector<std::unique_ptr<Entry>> entries_;
+  std::vector<std::unique_ptr<Entry>> spare_;  // entries of finished routines, to be used again
   uint64_t lastId_ = 0;
   bool needsCompact_ = false;
 };

@@ -1,16 +1,22 @@
 #include "framework/player/activity.h"
 
 #include <algorithm>
+#include <memory>
+
+#include "engine/core/scratch_vector.h"
+#include "engine/core/small_blocks.h"
 
 namespace fw {
 
 bool Activity::Allows(std::vector<Rule>& rules, int argument) {
   rules.erase(std::remove_if(rules.begin(), rules.end(), [](const Rule& r) { return r.hasOwner && !r.owner.object(); }),
               rules.end());
-  // A condition may register another; ask those present when the attempt began.
-  const std::vector<Rule> asked = rules;
-  for (const Rule& rule : asked) {
-    if (!rule.condition(argument)) return false;
+  // A condition may register another; ask those present when the attempt began. The list is on
+  // loan and shares the conditions, so an attempt allocates nothing.
+  engine::ScratchVector<std::shared_ptr<const Condition>> asked;
+  for (const Rule& rule : rules) asked->push_back(rule.condition);
+  for (const auto& condition : *asked) {
+    if (!(*condition)(argument)) return false;
   }
   return true;
 }
@@ -47,11 +53,11 @@ void Activity::Stop() {
 }
 
 void Activity::AddStartCondition(Condition condition, engine::Object* owner) {
-  startRules_.push_back({std::move(condition), engine::RefBase(owner), owner != nullptr});
+  startRules_.push_back({std::allocate_shared<const Condition>(engine::SmallBlockAllocator<Condition>{}, std::move(condition)), engine::RefBase(owner), owner != nullptr});
 }
 
 void Activity::AddStopCondition(Condition condition, engine::Object* owner) {
-  stopRules_.push_back({std::move(condition), engine::RefBase(owner), owner != nullptr});
+  stopRules_.push_back({std::allocate_shared<const Condition>(engine::SmallBlockAllocator<Condition>{}, std::move(condition)), engine::RefBase(owner), owner != nullptr});
 }
 
 }  // namespace fw

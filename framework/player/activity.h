@@ -7,6 +7,7 @@
 // after the change. The local player also sends them on as named messages (local_player.h).
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -53,7 +54,7 @@ private:
   friend class LocalPlayer;  // declares the flag as run-time state
 
   struct Rule {
-    Condition condition;
+    std::shared_ptr<const Condition> condition;  // shared, so an attempt's snapshot copies no captured state
     engine::RefBase owner;
     bool hasOwner;
   };

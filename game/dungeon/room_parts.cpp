@@ -1,6 +1,6 @@
 #include "game/dungeon/room_parts.h"
 
-#include <cstring>
+#include <typeinfo>
 
 #include "engine/core/world.h"
 #include "game/dungeon/sliding_door.h"
@@ -12,10 +12,12 @@ Area* EncounterOf(const engine::GameObject& room) { return room.GetComponentInCh
 
 namespace {
 
-// A door is told by its type's name: no type derives from SlidingDoor, and a room has many
-// components to look through, whose names mostly differ from it in their first letter.
+// A door is told by its type's identity: no type derives from SlidingDoor, so a component is one
+// exactly when its type's description is the door's, one per type in the program (as the engine's
+// own component lookups take it), and no name is compared. A room has many components to look
+// through.
 SlidingDoor* AsDoor(engine::Component* component) {
-  return std::strcmp(component->TypeName(), SlidingDoor::kTypeName) == 0 && !component->isMarkedForDestroy()
+  return &typeid(*component) == &typeid(SlidingDoor) && !component->isMarkedForDestroy()
              ? static_cast<SlidingDoor*>(component)
              : nullptr;
 }

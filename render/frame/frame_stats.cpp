@@ -11,6 +11,13 @@ FrameStats::FrameStats(size_t frames) {
   simulation_.reserve(frames);
   drawing_.reserve(frames);
   frame_.reserve(frames);
+  gpuScene_.reserve(frames);
+  gpuUi_.reserve(frames);
+}
+
+void FrameStats::RecordGpu(double sceneMs, double uiMs) {
+  gpuScene_.push_back(sceneMs);
+  gpuUi_.push_back(uiMs);
 }
 
 void FrameStats::Record(double simulationMs, double drawingMs, double frameMs) {
@@ -47,6 +54,11 @@ void FrameStats::Print(std::ostream& out) const {
   if (whole.p90 > 0) {
     std::snprintf(line, sizeof line, "  fps at P50 %.1f, at P90 %.1f\n", 1000.0 / whole.p50, 1000.0 / whole.p90);
     out << line;
+  }
+  if (!gpuScene_.empty()) {
+    out << "graphics device time (ms) over " << gpuScene_.size() << " frames:\n";
+    row("scene", gpuScene_);
+    row("ui", gpuUi_);
   }
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 
 // Frame times of a window run, split into simulation (the world's frame without the drawing) and
-// drawing (the scene, the UI and the swap), reported as percentiles when the run ends.
+// drawing (the scene, the UI and the swap), and the graphics device's own time on the scene and on
+// the UI, reported as percentiles when the run ends.
 
 #include <cstddef>
 #include <iosfwd>
@@ -19,6 +20,7 @@ public:
   explicit FrameStats(size_t frames = 36'000);
 
   void Record(double simulationMs, double drawingMs, double frameMs);
+  void RecordGpu(double sceneMs, double uiMs);
   size_t frames() const { return frame_.size(); }
 
   // Nearest-rank percentiles of the recorded times; zeros when nothing was recorded.
@@ -27,7 +29,7 @@ public:
   void Print(std::ostream& out) const;
 
 private:
-  std::vector<double> simulation_, drawing_, frame_;
+  std::vector<double> simulation_, drawing_, frame_, gpuScene_, gpuUi_;
 };
 
 }  // namespace render

@@ -172,6 +172,34 @@ TEST(AudioClockTest, SourcePauseAndDisableAndInactiveObjects) {
   EXPECT_TRUE(source->isPlaying()) << "play on awake plays on every enable";
 }
 
+// Sources leaving and coming back between frames, or destroyed, are heard once each, in the order
+// they were (last) brought in.
+TEST(AudioClockTest, SourcesComingAndGoingAreHeardOnceInTheOrderTheyCameIn) {
+  World world;
+  const AssetRef<AudioClip> firstTone = Tone(10), secondTone = Tone(11);
+  AudioSource* first = MakeSource(world, firstTone);
+  AudioSource* second = MakeSource(world, secondTone);
+  AudioSource* third = MakeSource(world, Tone(12));
+  for (AudioSource* s : {first, second, third}) {
+    s->loop = true;
+    s->playOnAwake = true;
+  }
+  first->SetEnabled(false);
+  first->SetEnabled(true);  // back, behind the others
+  second->SetEnabled(false);
+  second->SetEnabled(true);
+  second->SetEnabled(false);
+  second->SetEnabled(true);
+  world.Destroy(third->gameObject());
+  RunFrames(world, 2);
+  const std::vector<VoiceState>& voices = AudioSystem::Of(world).voices();
+  ASSERT_EQ(voices.size(), 2u);
+  EXPECT_EQ(voices[0].clip.get(), firstTone.get()) << "the first came back first";
+  EXPECT_EQ(voices[1].clip.get(), secondTone.get());
+  EXPECT_TRUE(first->isPlaying());
+  EXPECT_TRUE(second->isPlaying());
+}
+
 TEST(AudioClockTest, OneShotsPlayOverTheClipAndAtAPoint) {
   World world;
   AudioSystem& audio = AudioSystem::Of(world);

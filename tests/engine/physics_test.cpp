@@ -265,6 +265,45 @@ TEST_F(PhysicsTest, QueriesSeeTransformsMovedSinceTheLastStep) {
   EXPECT_FALSE(Physics::Raycast(world, {0, 0, 0}, {0, 0, 1}, hit));
 }
 
+// Between steps a query reads only the transforms that moved since the last read: a move that
+// reaches a collider through its parent, a body moved by code, a collider destroyed after moving,
+// and moves in another world must all be seen where they are.
+TEST_F(PhysicsTest, QueriesBetweenStepsSeeEveryMoveHoweverItCame) {
+  GameObject* holder = world.CreateObject("Holder");
+  BoxCollider* hung = Box("Hung", {0, 0, 5}, {4, 4, 0.5f});
+  hung->transform().SetParent(&holder->transform());
+  Rigidbody* ball = Ball("Ball", {10, 0, 5}, 0.5f, true);
+  BoxCollider* spare = Box("Spare", {-10, 0, 5}, {1, 1, 1});
+  World other;
+  GameObject* far = other.CreateObject("Far");
+  far->transform().SetPosition({0, 0, 8});
+  far->AddComponent<BoxCollider>()->size = {4, 4, 0.5f};
+  Steps(1);
+  other.RunFrame(kOneStep);
+  RaycastHit hit;
+  ASSERT_TRUE(Physics::Raycast(world, {0, 0, 0}, {0, 0, 1}, hit));
+  EXPECT_NEAR(hit.distance, 4.75f, 1e-3f);
+
+  holder->transform().SetPosition({0, 0, -2});  // the hung wall now stands at z = 3
+  ASSERT_TRUE(Physics::Raycast(world, {0, 0, 0}, {0, 0, 1}, hit));
+  EXPECT_EQ(hit.collider, hung);
+  EXPECT_NEAR(hit.distance, 2.75f, 1e-3f);
+
+  spare->transform().SetPosition({0, 0, 1});
+  world.Destroy(spare->gameObject());
+  world.RunFrame(0);  // gone at the frame's end, no step taken
+  ball->transform().SetPosition({0, 0, 1.5f});
+  ASSERT_TRUE(Physics::Raycast(world, {0, 0, 0}, {0, 0, 1}, hit));
+  EXPECT_EQ(hit.collider, ball->GetComponent<SphereCollider>());
+  EXPECT_NEAR(hit.distance, 1.0f, 1e-3f);
+
+  // A query in one world leaves the other's moves waiting for its own.
+  far->transform().SetPosition({0, 0, 6});
+  ASSERT_TRUE(Physics::Raycast(world, {0, 0, 0}, {0, 0, 1}, hit));
+  ASSERT_TRUE(Physics::Raycast(other, {0, 0, 0}, {0, 0, 1}, hit));
+  EXPECT_NEAR(hit.distance, 5.75f, 1e-3f);
+}
+
 TEST_F(PhysicsTest, LayerMasksAndTriggerOptionChooseWhatARaySees) {
   // Along +z: a trigger, then boxes on "Ignore Raycast", layer 0 and layer 8.
   Box("Volume", {0, 0, 1}, {1, 1, 0.2f}, 0, true);

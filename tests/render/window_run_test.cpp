@@ -24,7 +24,8 @@ TEST(WindowRun, WithoutADisplayAScreenshotIsDrawnOffscreenAndTheFrameTimesReport
   ASSERT_EQ(run.exitCode, 0) << run.output;
   EXPECT_NE(run.out.find("screenshot: " + picture.string() + " (640x360)"), std::string::npos) << run.out;
   EXPECT_NE(run.out.find("first frame drawn"), std::string::npos) << run.out;
-  for (const char* split : {"simulation", "drawing", "P50", "P90", "P99"}) {
+  for (const char* split : {"simulation", "drawing", "P50", "P90", "P99", "graphics device time (ms) over 1 frames:",
+                            "  scene ", "  ui "}) {
     EXPECT_NE(run.out.find(split), std::string::npos) << split << " missing from\n" << run.out;
   }
 

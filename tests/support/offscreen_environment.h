@@ -16,7 +16,6 @@ inline std::vector<std::string> OffscreenEnvironment() {
   const char* asan = std::getenv("ASAN_OPTIONS");
   env.push_back(std::string("ASAN_OPTIONS=") + (asan ? std::string(asan) + ":" : "") + "verify_asan_link_order=0");
 #endif
-  env.push_back("LSAN_OPTIONS=suppressions=" UC_TEST_DATA_DIR "/leak_suppressions.txt");
   return env;
 }
 
