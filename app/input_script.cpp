@@ -11,6 +11,7 @@
 #include "engine/ui/selectable.h"
 #include "engine/ui/ui_hit_test.h"
 #include "engine/ui/ui_rect.h"
+#include "rig/control_names.h"
 #include "rig/controls.h"
 
 namespace app {
@@ -48,6 +49,17 @@ std::string NameProblem(const std::string& name) {
     if (u < 0x20 || u == 0x7f) return "the name holds a control character";
   }
   return "";
+}
+
+// Empty when `name` is one of `known`; else what is wrong, listing the names there are.
+template <class Names>
+std::string UnknownControl(const std::string& name, const Names& known, const char* kind, const char* kinds) {
+  std::string list;
+  for (std::string_view k : known) {
+    if (k == name) return "";
+    list += (list.empty() ? "" : ", ") + std::string(k);
+  }
+  return std::string("no ") + kind + " named \"" + name.substr(0, 40) + "\" (" + kinds + ": " + list + ")";
 }
 
 // The object a click names: the path from a root object, or else the first object in lookup order
@@ -121,6 +133,14 @@ std::optional<InputScript> InputScript::Parse(const std::string& text, const std
                                     "\" (expected press, release, axis, motion or click)");
     }
     if (std::string problem = NameProblem(event.name); !problem.empty()) return refuse(lineNumber, problem);
+    // A misspelt control would otherwise be pressed and read by nothing, and the replay go astray.
+    std::string unknown;
+    if (event.kind == InputEvent::Kind::Press || event.kind == InputEvent::Kind::Release) {
+      unknown = UnknownControl(event.name, rig::control::kButtons, "button", "buttons");
+    } else if (event.kind != InputEvent::Kind::Click) {
+      unknown = UnknownControl(event.name, rig::control::kAxes, "axis", "axes");
+    }
+    if (!unknown.empty()) return refuse(lineNumber, unknown);
     script.events_.push_back(std::move(event));
   }
   return script;

@@ -14,8 +14,9 @@
 // line (or to the number, for axis and motion), so they may hold spaces. A click's path starts at
 // a root object or at any object further down ("MainMenu/NEW GAME" finds "Canvas/MainMenu/NEW GAME").
 //
-// The script is outside input: the file is bounded in size, every line is checked, and a bad line
-// is refused with its line number and what is wrong.
+// The script is outside input: the file is bounded in size, every line is checked (a press or an
+// axis names one of the rig's controls, rig/control_names.h), and a bad line is refused with its
+// line number and what is wrong.
 
 #include <cstdint>
 #include <filesystem>

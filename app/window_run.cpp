@@ -4,9 +4,11 @@
 
 #include "app/autopilot.h"
 #include "app/game_start.h"
+#include "app/headless_run.h"
 #include "app/input_script.h"
 #include "app/state_dump.h"
 #include "engine/content/content_library.h"
+#include "engine/core/state_hash.h"
 #include "engine/core/world.h"
 #include "render/window_game.h"
 
@@ -37,17 +39,20 @@ std::optional<int> RunInWindow(const Options& options, std::chrono::steady_clock
   engine::World& world = *game->world;
   std::optional<Autopilot> autopilot;
   if (options.autopilot) autopilot.emplace(game->seed, options.autopilotStopFloor);
-  if (script) {
-    window.beforeFrame = [&](uint64_t frame, engine::Vector2 size) { script->GiveFrame(world, frame, size, err); };
-  } else if (autopilot) {
-    window.beforeFrame = [&](uint64_t, engine::Vector2 size) {
+  // Each world frame is stepped as a headless run steps it, and given its input in the same order.
+  window.stepNs = kHeadlessFrameNs;
+  window.beforeFrame = [&](uint64_t frame, engine::Vector2 size) {
+    if (script) script->GiveFrame(world, frame, size, err);
+    if (autopilot) {
       autopilot->GiveFrame(world, size);
       for (const std::string& line : autopilot->TakeNews()) out << "autopilot: " << line << "\n";
       if (autopilot->finished()) world.RequestQuit();
-    };
-  }
+    }
+  };
   out << "undercroft: scene \"" << game->scene << "\" in a window, seed " << game->seed << "\n";
   std::optional<int> status = render::RunWindowGame(world, window, out, err);
+  // As a headless run ends: the same seed and input give the same hash in either.
+  if (status) out << "state hash: " << engine::FormatHash(engine::StateHash(world)) << "\n";
   if (status && *status == 0 && !options.dumpStateFile.empty()) {
     std::string problem;
     if (!WriteStateDump(world, options.dumpStateFile, problem)) {

@@ -2,7 +2,10 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <ostream>
+#include <thread>
 
 #include "engine/audio/audio_system.h"
 #include "engine/core/world.h"
@@ -26,6 +29,43 @@ double Ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(
 int PacedRate(const engine::World& world, const WindowGameOptions& options) {
   if (options.fpsCap) return *options.fpsCap;
   return world.time().targetFrameRate() > 0 ? world.time().targetFrameRate() : 0;
+}
+
+// How fast a playback runs: the speeds it steps through, the normal one at kNormalSpeed.
+constexpr double kPlaybackSpeeds[] = {0.125, 0.25, 0.5, 1, 2, 4, 8};
+constexpr int kNormalSpeed = 3;
+constexpr int kFastestSpeed = 6;
+// World frames one picture may run at normal speed before the game slows down instead.
+constexpr int64_t kMaxStepsPerPicture = 4;
+
+// The keys of a playback; the window's devices are not read, so nothing the viewer does reaches
+// the recorded run. False when the viewer closed the window.
+bool PollPlayback(int& speed, bool& paused, std::ostream& out) {
+  SDL_Event event;
+  bool open = true;
+  auto say = [&] {
+    char line[64];
+    if (paused) {
+      std::snprintf(line, sizeof line, "playback: paused\n");
+    } else {
+      std::snprintf(line, sizeof line, "playback: speed %gx\n", kPlaybackSpeeds[speed]);
+    }
+    out << line << std::flush;
+  };
+  while (SDL_PollEvent(&event)) {
+    if (event.type == SDL_QUIT) open = false;
+    if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_CLOSE) open = false;
+    if (event.type != SDL_KEYDOWN || event.key.repeat) continue;
+    switch (event.key.keysym.sym) {
+      case SDLK_PLUS: case SDLK_EQUALS: case SDLK_KP_PLUS: speed = std::min(speed + 1, kFastestSpeed); break;
+      case SDLK_MINUS: case SDLK_KP_MINUS: speed = std::max(speed - 1, 0); break;
+      case SDLK_0: case SDLK_KP_0: case SDLK_BACKSPACE: speed = kNormalSpeed; break;
+      case SDLK_SPACE: paused = !paused; break;
+      default: continue;
+    }
+    say();
+  }
+  return open;
 }
 
 }  // namespace
@@ -66,16 +106,49 @@ std::optional<int> RunWindowGame(engine::World& world, const WindowGameOptions& 
     drawMs += Ms(Clock::now() - start);
   };
 
+  // Game time owed by real time and not yet stepped; the first picture is owed at once.
   Clock::time_point previous = Clock::now();
-  int64_t deltaNs = engine::Time::kNanosecondsPerSecond / 60;
+  int64_t owedNs = options.stepNs;
+  int speed = kNormalSpeed;
+  bool paused = false;
+  bool drawThisFrame = false;
+  const auto drawHook = world.renderHook;
+  world.renderHook = [&]() {
+    if (drawThisFrame) drawHook();
+  };
   while (!world.quitRequested() && (!options.frames || frame < *options.frames)) {
     const Clock::time_point frameStart = Clock::now();
-    if (!input.Poll(world, static_cast<float>(engine::Time::ToSeconds(deltaNs)))) world.RequestQuit();
+    const int64_t sinceNs = std::chrono::duration_cast<std::chrono::nanoseconds>(frameStart - previous).count();
+    previous = frameStart;
+    if (options.playback) {
+      if (!PollPlayback(speed, paused, out)) world.RequestQuit();
+      owedNs += paused ? 0 : static_cast<int64_t>(static_cast<double>(sinceNs) * kPlaybackSpeeds[speed]);
+    } else {
+      if (!input.Poll(world, static_cast<float>(engine::Time::ToSeconds(sinceNs)))) world.RequestQuit();
+      owedNs += sinceNs;
+    }
     if (world.quitRequested()) break;
 
+    const int64_t most = kMaxStepsPerPicture * std::max<int64_t>(1, static_cast<int64_t>(kPlaybackSpeeds[speed]));
+    int64_t steps = std::min(owedNs / options.stepNs, most);
+    if (options.frames) steps = std::min<int64_t>(steps, *options.frames - frame);
+    if (steps == 0) {
+      // Nothing is due: wait for the next step (or, paused, for the viewer) rather than redraw.
+      const int64_t waitNs = paused ? 10'000'000 : options.stepNs - owedNs;
+      std::this_thread::sleep_for(std::chrono::nanoseconds(std::max<int64_t>(waitNs, 0)));
+      continue;
+    }
+    // Owed time past what a picture may run is dropped: the game slows down instead.
+    owedNs = std::min(owedNs - steps * options.stepNs, options.stepNs);
+
     drawMs = 0;
-    if (options.beforeFrame) options.beforeFrame(static_cast<uint64_t>(frame) + 1, window->pointSize());
-    world.RunFrame(deltaNs);
+    for (int64_t step = 0; step < steps && !world.quitRequested(); ++step) {
+      drawThisFrame = step + 1 == steps;
+      if (options.beforeFrame) options.beforeFrame(static_cast<uint64_t>(frame) + 1, window->pointSize());
+      if (world.quitRequested()) break;
+      world.RunFrame(options.stepNs);
+      ++frame;
+    }
     const Clock::time_point swapStart = Clock::now();
     window->Swap();
     drawMs += Ms(Clock::now() - swapStart);
@@ -88,12 +161,8 @@ std::optional<int> RunWindowGame(engine::World& world, const WindowGameOptions& 
       audio = AudioDevice::Open(engine::AudioSystem::Of(world), error);
       if (!audio) err << "undercroft: " << error << "; playing without sound\n";
     }
-    ++frame;
     pacer.Wait(PacedRate(world, options));
-    const Clock::time_point now = Clock::now();
-    stats.Record(workMs - drawMs, drawMs, Ms(now - frameStart));
-    deltaNs = std::chrono::duration_cast<std::chrono::nanoseconds>(now - previous).count();
-    previous = now;
+    stats.Record(workMs - drawMs, drawMs, Ms(Clock::now() - frameStart));
   }
   world.renderHook = nullptr;
   world.Quit();

@@ -62,6 +62,11 @@ TEST(InputScript, ABadLineIsRefusedWithItsNumberAndWhatIsWrong) {
       {"5 axis Horizontal 1e39", "s.txt:1: expected a number at the end of the line"},
       {"5 motion 2", "s.txt:1: motion needs a name and a number"},
       {"5 press At\x01tack", "s.txt:1: the name holds a control character"},
+      {"1 press Attack\n2 press NoSuchButton", "s.txt:2: no button named \"NoSuchButton\" (buttons: Attack, Zoom,"},
+      {"5 release attack", "s.txt:1: no button named \"attack\""},
+      {"5 press Horizontal", "s.txt:1: no button named \"Horizontal\""},
+      {"5 axis Sideways 1", "s.txt:1: no axis named \"Sideways\" (axes: Horizontal, Vertical, Mouse X, Mouse Y)"},
+      {"5 motion Mouse Z 2", "s.txt:1: no axis named \"Mouse Z\""},
   };
   for (const Case& c : cases) {
     std::string error;

@@ -58,6 +58,32 @@ TEST(WindowRun, WithoutADisplayAScreenshotIsDrawnOffscreenAndTheFrameTimesReport
   fs::remove_all(dir);
 }
 
+std::string StateHashOf(const std::string& out) {
+  const size_t at = out.rfind("state hash: ");
+  return at == std::string::npos ? "" : out.substr(at + 12, 16);
+}
+
+// The simulation steps at its own fixed rate whatever the drawing rate: a window drawing 20
+// pictures a second plays a seeded run exactly as a headless run does.
+TEST(WindowRun, ASeededRunInTheWindowPlaysAsTheSameRunHeadless) {
+  const fs::path dir = testing_support::FreshTempDir("uc_window_same_run");
+  const std::vector<std::string> run = {"--autopilot", "--seed", "5", "--frames", "240"};
+  auto windowArgs = run;
+  windowArgs.insert(windowArgs.end(), {"--fps-cap", "20", "--screenshot", (dir / "last.png").string(), "--data-dir",
+                                       (dir / "window").string()});
+  auto headlessArgs = run;
+  headlessArgs.insert(headlessArgs.end(), {"--headless", "--data-dir", (dir / "headless").string()});
+  auto window = RunProcess(UC_BINARY_DIR "/app/undercroft", windowArgs, OffscreenEnvironment());
+  auto headless = RunProcess(UC_BINARY_DIR "/app/undercroft", headlessArgs);
+  ASSERT_EQ(window.exitCode, 0) << window.output;
+  ASSERT_EQ(headless.exitCode, 0) << headless.output;
+  ASSERT_NE(window.out.find("in a window"), std::string::npos) << window.out;
+  EXPECT_NE(window.out.find("enters StartingRoom"), std::string::npos) << "the run reached a floor\n" << window.out;
+  EXPECT_FALSE(StateHashOf(window.out).empty()) << window.out;
+  EXPECT_EQ(StateHashOf(window.out), StateHashOf(headless.out)) << "window:\n" << window.out << "headless:\n" << headless.out;
+  fs::remove_all(dir);
+}
+
 TEST(WindowRun, ABadFpsCapIsABadCommandLine) {
   auto run = RunProcess(UC_BINARY_DIR "/app/undercroft", {"--fps-cap", "fast"}, OffscreenEnvironment());
   EXPECT_EQ(run.exitCode, 64);
