@@ -20,6 +20,8 @@ const char* const kUsage =
     "  --content DIR       read content from DIR\n"
     "  --inputs FILE       play a timed script of rig events and UI clicks (see the README)\n"
     "  --dump-state FILE   write every object's declared fields to FILE as JSON at exit\n"
+    "  --play-demo FILE    replay a recorded run (every run records one in demos/ of the data folder)\n"
+    "                      and check that it ends in the recorded state; with --headless, headless\n"
     "  --windowed          open a window (the default)\n"
     "  --fullscreen        fill the screen\n"
     "  --width N           window width in pixels (1 to 16384, default 1280)\n"
@@ -41,7 +43,9 @@ const char* const kUsage =
     "\n"
     "exit status:\n"
     "  0   the run ended normally\n"
-    "  2   the content, the stored settings, the input script or the state file could not be used\n"
+    "  2   the content, the stored settings, the input script, the demo or the state file could not be used\n"
+    "  3   the autopilot could not go on\n"
+    "  4   a replayed demo did not end in the state it recorded\n"
     "  64  bad command line\n";
 
 std::optional<Options> ParseCommandLine(const std::vector<std::string>& args, std::string& error) {
@@ -63,6 +67,7 @@ std::optional<Options> ParseCommandLine(const std::vector<std::string>& args, st
       {"--scene", V::Required, "a scene name"},
       {"--inputs", V::Required, "a file"},
       {"--dump-state", V::Required, "a file"},
+      {"--play-demo", V::Required, "a file"},
       {"--screenshot", V::Required, "a file"},
       {"--frame-stats"},
       {"--fps-cap", V::Required, "a number"},
@@ -134,6 +139,17 @@ std::optional<Options> ParseCommandLine(const std::vector<std::string>& args, st
     return std::nullopt;
   }
   text("--screenshot", options.screenshot);
+  text("--play-demo", options.playDemoFile);
+  if (!options.playDemoFile.empty()) {
+    // A demo holds its own seed, scene, input and screen: nothing else may steer the replay.
+    for (const char* other : {"--seed", "--scene", "--inputs", "--autopilot", "--benchmark", "--frames", "--width",
+                              "--height"}) {
+      if (flags->Has(other)) {
+        error = std::string("--play-demo replays a recorded run: ") + other + " cannot be given with it" + kSeeHelp;
+        return std::nullopt;
+      }
+    }
+  }
   return options;
 }
 

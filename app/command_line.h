@@ -25,6 +25,7 @@ struct Options {
   std::string scene;
   std::string inputsFile;     // a timed script of rig events and UI clicks (input_script.h)
   std::string dumpStateFile;  // where to write the state at exit (state_dump.h)
+  std::string playDemoFile;   // a recorded run to replay (demo_file.h)
   std::optional<bool> fullscreen;
   int width = 1280;
   int height = 720;

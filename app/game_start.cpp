@@ -4,7 +4,9 @@
 #include <ostream>
 #include <system_error>
 
+#include "app/content_digest.h"
 #include "app/content_location.h"
+#include "app/demo_session.h"
 #include "engine/content/content_library.h"
 #include "engine/core/type_registry.h"
 #include "engine/core/world.h"
@@ -18,7 +20,7 @@ StartedGame::StartedGame() = default;
 StartedGame::StartedGame(StartedGame&&) noexcept = default;
 StartedGame::~StartedGame() = default;
 
-std::optional<StartedGame> StartGame(const Options& options, std::ostream& err) {
+std::optional<StartedGame> StartGame(const Options& options, const Demo* replay, std::ostream& err) {
   engine::RegisterEngineTypes(engine::TypeRegistry::Global());
   game::RegisterGameTypes(engine::TypeRegistry::Global());
 
@@ -37,12 +39,25 @@ std::optional<StartedGame> StartGame(const Options& options, std::ostream& err) 
     return std::nullopt;
   }
 
-  std::string notice;
-  auto dataDir = engine::ResolveDataDirectory(options.dataDir);
-  auto settings = engine::SettingsStore::Open(dataDir / engine::kSettingsFileName, &notice);
-  if (!notice.empty()) err << "undercroft: " << notice << "\n";
+  game.contentDir = contentDir;
+  std::unique_ptr<engine::SettingsStore> settings;
+  if (replay) {
+    settings = DemoSettings(replay->start);
+  } else {
+    std::string notice;
+    auto dataDir = engine::ResolveDataDirectory(options.dataDir);
+    settings = engine::SettingsStore::Open(dataDir / engine::kSettingsFileName, &notice);
+    if (!notice.empty()) err << "undercroft: " << notice << "\n";
+  }
 
-  game.seed = options.seed ? *options.seed : (options.benchmark ? 1 : engine::Random::ClockSeed());
+  game.seed = replay         ? replay->start.seed
+              : options.seed ? *options.seed
+                             : (options.benchmark ? 1 : engine::Random::ClockSeed());
+  game.scene = replay                  ? replay->start.scene
+               : options.scene.empty() ? game.content->project().firstScene
+                                       : options.scene;
+  std::string problem;
+  if (!replay) game.demoStart = DescribeStart(ContentDigest(contentDir, problem), game.seed, game.scene, options, *settings);
   engine::WorldOptions worldOptions;
   worldOptions.seed = game.seed;
   worldOptions.scenes = game.content.get();
@@ -50,7 +65,6 @@ std::optional<StartedGame> StartGame(const Options& options, std::ostream& err) 
   worldOptions.settings = std::move(settings);
   game.world = std::make_unique<engine::World>(std::move(worldOptions));
 
-  game.scene = options.scene.empty() ? game.content->project().firstScene : options.scene;
   if (!game.content->HasScene(game.scene)) {
     err << "undercroft: no scene named \"" << game.scene << "\" (scenes:";
     for (const std::string& name : game.content->sceneNames()) err << " \"" << name << "\"";

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "app/command_line.h"
+#include "app/demo_file.h"
 
 namespace engine {
 class ContentLibrary;
@@ -21,15 +22,18 @@ namespace app {
 struct StartedGame {
   std::unique_ptr<engine::ContentLibrary> content;
   std::unique_ptr<engine::World> world;
+  std::string contentDir;
   std::string scene;
   uint64_t seed = 0;
+  DemoStart demoStart;  // what the run started from, stored settings included, for its demo
   StartedGame();
   StartedGame(StartedGame&&) noexcept;
   ~StartedGame();
 };
 
 // None (after saying why on `err`) when the content, the scene or the stored settings cannot be
-// used; the exit status is then 2.
-std::optional<StartedGame> StartGame(const Options& options, std::ostream& err);
+// used; the exit status is then 2. With `replay`, the demo's seed, scene and stored settings (in
+// memory: a replay never touches the player's).
+std::optional<StartedGame> StartGame(const Options& options, const Demo* replay, std::ostream& err);
 
 }  // namespace app

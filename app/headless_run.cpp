@@ -8,7 +8,9 @@
 #include <ostream>
 
 #include "app/autopilot.h"
+#include "app/content_digest.h"
 #include "app/content_location.h"
+#include "app/demo_session.h"
 #include "app/floor_scene_check.h"
 #include "app/input_script.h"
 #include "app/state_dump.h"
@@ -16,6 +18,7 @@
 #include "engine/core/state_hash.h"
 #include "engine/core/type_registry.h"
 #include "engine/core/world.h"
+#include "engine/render_data/camera.h"
 #include "engine/settings/data_directory.h"
 #include "engine/settings/settings_store.h"
 #include "game/flow/game_manager.h"
@@ -79,6 +82,17 @@ void PrintRunSummary(engine::World& world, std::ostream& out, std::ostream& err)
   for (const std::string& line : game::RunSummaryLines(*record)) out << prefix << line << "\n";
 }
 
+// The first enabled camera of an active object tagged "MainCamera": the one a window draws with.
+void SetMainCameraAspect(engine::World& world, float aspect) {
+  world.VisitObjects([aspect](engine::GameObject& object) {
+    if (!object.activeInHierarchy() || !object.CompareTag("MainCamera")) return true;
+    auto* camera = object.GetComponent<engine::Camera>();
+    if (!camera || !camera->enabled()) return true;
+    camera->SetAspect(aspect);
+    return false;
+  });
+}
+
 }  // namespace
 
 int RunHeadless(const Options& options, std::ostream& out, std::ostream& err) {
@@ -101,6 +115,12 @@ int RunHeadless(const Options& options, std::ostream& out, std::ostream& err) {
     err << "undercroft: no content folder at " << contentDir << "\n";
     return 2;
   }
+  std::optional<Demo> demo;
+  if (!options.playDemoFile.empty()) {
+    demo = OpenDemoToPlay(options, contentDir, err);
+    if (!demo) return 2;
+    script = demo->script;
+  }
   std::vector<engine::ContentError> errors;
   auto content = engine::ContentLibrary::Open(contentDir, errors);
   // The whole content is checked before the game starts, as undercroft-validate checks it, so a
@@ -114,7 +134,9 @@ int RunHeadless(const Options& options, std::ostream& out, std::ostream& err) {
     return 2;
   }
 
-  const std::string scene = options.scene.empty() ? content->project().firstScene : options.scene;
+  const std::string scene = demo                    ? demo->start.scene
+                            : options.scene.empty() ? content->project().firstScene
+                                                    : options.scene;
   if (!content->HasScene(scene)) {
     err << "undercroft: no scene named \"" << scene << "\" (scenes:";
     for (const std::string& name : content->sceneNames()) err << " \"" << name << "\"";
@@ -130,9 +152,12 @@ int RunHeadless(const Options& options, std::ostream& out, std::ostream& err) {
   }
 
   // The benchmark keeps a store of its own, so timing the game never touches the player's progress.
+  // A replay starts from the settings its run started from, and never touches the player's.
   std::unique_ptr<engine::SettingsStore> settings;
   if (options.benchmark) {
     settings = engine::SettingsStore::OpenInMemory();
+  } else if (demo) {
+    settings = DemoSettings(demo->start);
   } else {
     std::string notice;
     auto dataDir = engine::ResolveDataDirectory(options.dataDir);
@@ -140,7 +165,17 @@ int RunHeadless(const Options& options, std::ostream& out, std::ostream& err) {
     if (!notice.empty()) err << "undercroft: " << notice << "\n";
   }
 
-  const uint64_t seed = options.seed ? *options.seed : (options.benchmark ? 1 : engine::Random::ClockSeed());
+  const uint64_t seed = demo           ? demo->start.seed
+                        : options.seed ? *options.seed
+                                       : (options.benchmark ? 1 : engine::Random::ClockSeed());
+  // Every run of the player's is recorded; a benchmark's and a replay's are not.
+  std::unique_ptr<DemoRecorder> recorder;
+  if (!options.benchmark && !demo) {
+    std::string problem;
+    const std::string digest = ContentDigest(contentDir, problem);
+    if (digest.empty()) err << "undercroft: no demo of this run: " << problem << "\n";
+    if (!digest.empty()) recorder = RecordDemo(options, DescribeStart(digest, seed, scene, options, *settings), err);
+  }
   engine::WorldOptions worldOptions;
   worldOptions.seed = seed;
   worldOptions.scenes = content.get();
@@ -154,17 +189,27 @@ int RunHeadless(const Options& options, std::ostream& out, std::ostream& err) {
     return 2;
   }
 
-  const int frames = options.frames ? *options.frames : options.autopilot ? kAutopilotFrameLimit : kDemoFrames;
+  if (recorder) recorder->Listen(world);
+  const int frames = demo               ? DemoFrames(*demo)
+                     : options.frames   ? *options.frames
+                     : options.autopilot ? kAutopilotFrameLimit
+                                         : kDemoFrames;
   std::optional<Autopilot> autopilot;
   if (options.autopilot) autopilot.emplace(seed, options.autopilotStopFloor);
-  const char* note = options.frames      ? ""
+  const char* note = options.frames || demo ? ""
                      : options.autopilot ? " at most (the autopilot plays until the run ends)"
                                          : " (a short demo; --frames N runs longer)";
   out << "undercroft: headless run of scene \"" << scene << "\", " << frames << " frames of 1/60 s, seed " << seed << note
       << "\n";
 
   // Clicks land where a window of the asked size would put the buttons.
-  const engine::Vector2 screen{static_cast<float>(options.width), static_cast<float>(options.height)};
+  const engine::Vector2 screen = demo ? engine::Vector2{static_cast<float>(demo->start.width),
+                                                        static_cast<float>(demo->start.height)}
+                                      : engine::Vector2{static_cast<float>(options.width),
+                                                        static_cast<float>(options.height)};
+  // The camera takes the screen's shape as a window's renderer gives it, so a run plays and
+  // hashes the same headless and in a window of that size.
+  world.renderHook = [&world, aspect = screen.x / screen.y] { SetMainCameraAspect(world, aspect); };
   std::vector<double> frameMs;
   if (options.benchmark) frameMs.reserve(static_cast<size_t>(frames));
   int ran = 0;
@@ -181,8 +226,9 @@ int RunHeadless(const Options& options, std::ostream& out, std::ostream& err) {
       frameMs.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
     }
   }
+  if (recorder) recorder->StopListening();
   world.Quit();
-  if (script && script->eventsLeft() > 0) {
+  if (script && script->eventsLeft() > 0 && !demo) {
     err << "undercroft: " << script->eventsLeft() << " input event(s) come after the last frame run and were not given\n";
   }
 
@@ -191,8 +237,12 @@ int RunHeadless(const Options& options, std::ostream& out, std::ostream& err) {
   out << "ran " << ran << " frames, " << gameTime << " s of game time, scene \"" << world.activeScene().name << "\", "
       << world.objectCount() << " objects\n";
   if (options.benchmark) PrintFrameTimes(std::move(frameMs), out);
-  out << "state hash: " << engine::FormatHash(engine::StateHash(world)) << "\n";
+  const std::string stateHash = engine::FormatHash(engine::StateHash(world));
+  out << "state hash: " << stateHash << "\n";
   if (!options.benchmark) PrintRunSummary(world, out, err);
+  if (recorder) {
+    recorder->Finish(static_cast<uint64_t>(ran), stateHash);
+  }
   if (!options.dumpStateFile.empty()) {
     std::string problem;
     if (!WriteStateDump(world, options.dumpStateFile, problem)) {
@@ -202,7 +252,8 @@ int RunHeadless(const Options& options, std::ostream& out, std::ostream& err) {
   }
   // A run the autopilot found stuck, or with no way on, fails: soak runs and tests see it.
   constexpr int kAutopilotStuck = 3;
-  return autopilot && autopilot->stuck() ? kAutopilotStuck : 0;
+  if (autopilot && autopilot->stuck()) return kAutopilotStuck;
+  return demo ? CheckDemoEnd(*demo, options, ran, stateHash, out, err) : 0;
 }
 
 }  // namespace app

@@ -9,6 +9,7 @@
 //   60 axis Horizontal 1       the rig's axis "Horizontal" is set to 1 (a stick or a key)
 //   61 motion Mouse X 2.5      2.5 of look motion on "Mouse X" for that frame (a mouse, a swipe)
 //   90 click MainMenu/NEW GAME presses the UI button at that object path, as a click at its centre
+//   91 click Options/Volume at 0.25 0.5   a click a quarter of the way across the widget, half way up
 //
 // Frames count from 1, the first frame of the run, and never go back. Names run to the end of the
 // line (or to the number, for axis and motion), so they may hold spaces. A click's path starts at
@@ -40,6 +41,7 @@ struct InputEvent {
   Kind kind = Kind::Press;
   std::string name;  // a button, an axis or an object path
   float value = 0;   // axis and motion
+  std::optional<engine::Vector2> at;  // a click's point within its widget, 0..1 across and up
 };
 
 class InputScript {

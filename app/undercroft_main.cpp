@@ -42,7 +42,8 @@ int main(int argc, char** argv) {
   }
   services::AdvertMode::SetForProgram(app::ChosenAdvertMode(*options, std::getenv(app::kAdvertsVariable), std::cerr));
   // With no display and nothing asked of the run, the game plays itself until the run ends.
-  if (!HasDisplay() && !options->headless && !options->frames && !options->benchmark && options->inputsFile.empty()) {
+  if (!HasDisplay() && !options->headless && !options->frames && !options->benchmark && options->inputsFile.empty() &&
+      options->playDemoFile.empty()) {
     options->autopilot = true;
   }
   if (!options->headless && !options->benchmark) {

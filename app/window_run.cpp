@@ -3,6 +3,8 @@
 #include <ostream>
 
 #include "app/autopilot.h"
+#include "app/content_location.h"
+#include "app/demo_session.h"
 #include "app/game_start.h"
 #include "app/headless_run.h"
 #include "app/input_script.h"
@@ -25,13 +27,27 @@ std::optional<int> RunInWindow(const Options& options, std::chrono::steady_clock
       return 2;
     }
   }
-  std::optional<StartedGame> game = StartGame(options, err);
+  std::optional<Demo> demo;
+  if (!options.playDemoFile.empty()) {
+    demo = OpenDemoToPlay(options, options.contentDir.empty() ? DefaultContentDir() : options.contentDir, err);
+    if (!demo) return 2;
+    script = demo->script;
+  }
+  std::optional<StartedGame> game = StartGame(options, demo ? &*demo : nullptr, err);
   if (!game) return 2;
+  // Every run of the player's is recorded; a replay is not.
+  std::unique_ptr<DemoRecorder> recorder;
+  if (!demo && !game->demoStart.contentDigest.empty()) recorder = RecordDemo(options, game->demoStart, err);
   render::WindowGameOptions window;
   window.window.width = options.width;
   window.window.height = options.height;
   window.window.fullscreen = options.fullscreen.value_or(false);
-  window.frames = options.frames;
+  window.frames = demo ? std::optional<int>(DemoFrames(*demo)) : options.frames;
+  window.playback = demo.has_value();
+  if (demo) {
+    window.window.width = demo->start.width;
+    window.window.height = demo->start.height;
+  }
   window.fpsCap = options.fpsCap;
   window.screenshot = options.screenshot;
   window.frameStats = options.frameStats;
@@ -50,9 +66,22 @@ std::optional<int> RunInWindow(const Options& options, std::chrono::steady_clock
     }
   };
   out << "undercroft: scene \"" << game->scene << "\" in a window, seed " << game->seed << "\n";
+  if (recorder) {
+    recorder->Listen(world);
+    window.beforeQuit = [&] { recorder->StopListening(); };
+  }
   std::optional<int> status = render::RunWindowGame(world, window, out, err);
+  if (!status) {
+    if (recorder) recorder->Discard();  // the run goes on headless, which records its own
+    return status;
+  }
   // As a headless run ends: the same seed and input give the same hash in either.
-  if (status) out << "state hash: " << engine::FormatHash(engine::StateHash(world)) << "\n";
+  const std::string stateHash = engine::FormatHash(engine::StateHash(world));
+  out << "state hash: " << stateHash << "\n";
+  if (recorder) {
+    recorder->Finish(world.time().frameCount(), stateHash);
+  }
+  if (demo && *status == 0) status = CheckDemoEnd(*demo, options, static_cast<int>(world.time().frameCount()), stateHash, out, err);
   if (status && *status == 0 && !options.dumpStateFile.empty()) {
     std::string problem;
     if (!WriteStateDump(world, options.dumpStateFile, problem)) {

@@ -12,6 +12,7 @@
 #include "render/audio_device.h"
 #include "render/frame/frame_pacer.h"
 #include "render/frame/frame_stats.h"
+#include "render/frame/playback_control.h"
 #include "render/frame/screenshot.h"
 #include "render/input/input_devices.h"
 #include "render/input/rig_control_sink.h"
@@ -31,39 +32,18 @@ int PacedRate(const engine::World& world, const WindowGameOptions& options) {
   return world.time().targetFrameRate() > 0 ? world.time().targetFrameRate() : 0;
 }
 
-// How fast a playback runs: the speeds it steps through, the normal one at kNormalSpeed.
-constexpr double kPlaybackSpeeds[] = {0.125, 0.25, 0.5, 1, 2, 4, 8};
-constexpr int kNormalSpeed = 3;
-constexpr int kFastestSpeed = 6;
 // World frames one picture may run at normal speed before the game slows down instead.
 constexpr int64_t kMaxStepsPerPicture = 4;
 
-// The keys of a playback; the window's devices are not read, so nothing the viewer does reaches
-// the recorded run. False when the viewer closed the window.
-bool PollPlayback(int& speed, bool& paused, std::ostream& out) {
+// The viewer's keys of a playback; the window's devices are not read, so nothing the viewer does
+// reaches the recorded run. False when the viewer closed the window.
+bool PollPlayback(PlaybackControl& playback, std::ostream& out) {
   SDL_Event event;
   bool open = true;
-  auto say = [&] {
-    char line[64];
-    if (paused) {
-      std::snprintf(line, sizeof line, "playback: paused\n");
-    } else {
-      std::snprintf(line, sizeof line, "playback: speed %gx\n", kPlaybackSpeeds[speed]);
-    }
-    out << line << std::flush;
-  };
   while (SDL_PollEvent(&event)) {
     if (event.type == SDL_QUIT) open = false;
     if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_CLOSE) open = false;
-    if (event.type != SDL_KEYDOWN || event.key.repeat) continue;
-    switch (event.key.keysym.sym) {
-      case SDLK_PLUS: case SDLK_EQUALS: case SDLK_KP_PLUS: speed = std::min(speed + 1, kFastestSpeed); break;
-      case SDLK_MINUS: case SDLK_KP_MINUS: speed = std::max(speed - 1, 0); break;
-      case SDLK_0: case SDLK_KP_0: case SDLK_BACKSPACE: speed = kNormalSpeed; break;
-      case SDLK_SPACE: paused = !paused; break;
-      default: continue;
-    }
-    say();
+    if (playback.Handle(event)) out << playback.Describe() << "\n" << std::flush;
   }
   return open;
 }
@@ -109,8 +89,7 @@ std::optional<int> RunWindowGame(engine::World& world, const WindowGameOptions& 
   // Game time owed by real time and not yet stepped; the first picture is owed at once.
   Clock::time_point previous = Clock::now();
   int64_t owedNs = options.stepNs;
-  int speed = kNormalSpeed;
-  bool paused = false;
+  PlaybackControl playback;
   bool drawThisFrame = false;
   const auto drawHook = world.renderHook;
   world.renderHook = [&]() {
@@ -121,20 +100,20 @@ std::optional<int> RunWindowGame(engine::World& world, const WindowGameOptions& 
     const int64_t sinceNs = std::chrono::duration_cast<std::chrono::nanoseconds>(frameStart - previous).count();
     previous = frameStart;
     if (options.playback) {
-      if (!PollPlayback(speed, paused, out)) world.RequestQuit();
-      owedNs += paused ? 0 : static_cast<int64_t>(static_cast<double>(sinceNs) * kPlaybackSpeeds[speed]);
+      if (!PollPlayback(playback, out)) world.RequestQuit();
+      owedNs += static_cast<int64_t>(static_cast<double>(sinceNs) * playback.speed());
     } else {
       if (!input.Poll(world, static_cast<float>(engine::Time::ToSeconds(sinceNs)))) world.RequestQuit();
       owedNs += sinceNs;
     }
     if (world.quitRequested()) break;
 
-    const int64_t most = kMaxStepsPerPicture * std::max<int64_t>(1, static_cast<int64_t>(kPlaybackSpeeds[speed]));
+    const int64_t most = kMaxStepsPerPicture * std::max<int64_t>(1, static_cast<int64_t>(playback.speed()));
     int64_t steps = std::min(owedNs / options.stepNs, most);
     if (options.frames) steps = std::min<int64_t>(steps, *options.frames - frame);
     if (steps == 0) {
       // Nothing is due: wait for the next step (or, paused, for the viewer) rather than redraw.
-      const int64_t waitNs = paused ? 10'000'000 : options.stepNs - owedNs;
+      const int64_t waitNs = playback.paused() ? 10'000'000 : options.stepNs - owedNs;
       std::this_thread::sleep_for(std::chrono::nanoseconds(std::max<int64_t>(waitNs, 0)));
       continue;
     }
@@ -165,6 +144,7 @@ std::optional<int> RunWindowGame(engine::World& world, const WindowGameOptions& 
     stats.Record(workMs - drawMs, drawMs, Ms(Clock::now() - frameStart));
   }
   world.renderHook = nullptr;
+  if (options.beforeQuit) options.beforeQuit();
   world.Quit();
 
   int status = 0;

@@ -36,6 +36,8 @@ struct WindowGameOptions {
   // Called before each world frame with its number (from 1) and the window's size in points: where
   // an input script gives its events.
   std::function<void(uint64_t frame, engine::Vector2 windowSize)> beforeFrame;
+  // Called once the last frame has run, before the world quits.
+  std::function<void()> beforeQuit;
   std::chrono::steady_clock::time_point launched = std::chrono::steady_clock::now();
 };
 

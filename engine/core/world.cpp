@@ -328,6 +328,7 @@ void World::RunFixedSteps() {
 
 void World::RunFrame(int64_t unscaledDeltaNs) {
   if (unscaledDeltaNs < 0) unscaledDeltaNs = 0;
+  inFrame_ = true;
   ++time_.frameCount_;
   time_.unscaledDeltaNs_ = unscaledDeltaNs;
   time_.unscaledTimeNs_ += unscaledDeltaNs;
@@ -355,6 +356,7 @@ void World::RunFrame(int64_t unscaledDeltaNs) {
     requestedScene_.reset();
     LoadSceneNow(name);
   }
+  inFrame_ = false;
 }
 
 void World::Quit() {

@@ -139,6 +139,8 @@ public:
   // Calls OnApplicationQuit on every live behaviour and commits the stored settings.
   void Quit();
   bool quitRequested() const { return quitRequested_; }
+  // True while RunFrame runs: what is written then comes from the game itself, not from outside.
+  bool inFrame() const { return inFrame_; }
   void RequestQuit() { quitRequested_ = true; }
   std::function<void()> renderHook;  // the renderer draws here; headless runs leave it empty
 
@@ -242,6 +244,7 @@ private:
   std::vector<ContentError> lastLoadErrors_;
   int building_ = 0;
   bool quitRequested_ = false;
+  bool inFrame_ = false;
   bool quitDone_ = false;
   bool settingsSaving_ = true;  // the last commit succeeded
 };

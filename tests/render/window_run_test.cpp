@@ -84,6 +84,50 @@ TEST(WindowRun, ASeededRunInTheWindowPlaysAsTheSameRunHeadless) {
   fs::remove_all(dir);
 }
 
+fs::path OnlyDemoIn(const fs::path& data) {
+  std::vector<fs::path> demos;
+  if (fs::is_directory(data / "demos")) {
+    for (const auto& entry : fs::directory_iterator(data / "demos")) demos.push_back(entry.path());
+  }
+  return demos.size() == 1 ? demos.front() : fs::path();
+}
+
+// A demo recorded in the window replays headless to its hash, and one recorded headless replays
+// in the window (as a playback, deaf to the devices) to its hash.
+TEST(WindowRun, ADemoRecordedInTheWindowReplaysHeadlessAndTheReverse) {
+  const fs::path dir = testing_support::FreshTempDir("uc_window_demo");
+  const std::string game = UC_BINARY_DIR "/app/undercroft";
+  const std::vector<std::string> run = {"--autopilot", "--seed", "8", "--frames", "200"};
+  auto windowArgs = run;
+  windowArgs.insert(windowArgs.end(), {"--width", "844", "--height", "390", "--screenshot", (dir / "w.png").string(),
+                                       "--data-dir", (dir / "window").string()});
+  auto headlessArgs = run;
+  headlessArgs.insert(headlessArgs.end(), {"--headless", "--data-dir", (dir / "headless").string()});
+  auto inWindow = RunProcess(game, windowArgs, OffscreenEnvironment());
+  auto headless = RunProcess(game, headlessArgs);
+  ASSERT_EQ(inWindow.exitCode, 0) << inWindow.output;
+  ASSERT_EQ(headless.exitCode, 0) << headless.output;
+  const fs::path windowDemo = OnlyDemoIn(dir / "window");
+  const fs::path headlessDemo = OnlyDemoIn(dir / "headless");
+  ASSERT_FALSE(windowDemo.empty());
+  ASSERT_FALSE(headlessDemo.empty());
+
+  auto replayHeadless = RunProcess(game, {"--play-demo", windowDemo.string(), "--headless", "--data-dir",
+                                          (dir / "replay").string()});
+  EXPECT_EQ(replayHeadless.exitCode, 0) << replayHeadless.output;
+  EXPECT_NE(replayHeadless.out.find("to the recorded state hash " + StateHashOf(inWindow.out)), std::string::npos)
+      << replayHeadless.out;
+  auto replayWindow = RunProcess(game, {"--play-demo", headlessDemo.string(), "--screenshot",
+                                        (dir / "p.png").string(), "--data-dir", (dir / "replay").string()},
+                                 OffscreenEnvironment());
+  EXPECT_EQ(replayWindow.exitCode, 0) << replayWindow.output;
+  EXPECT_NE(replayWindow.out.find("in a window"), std::string::npos) << replayWindow.out;
+  EXPECT_NE(replayWindow.out.find("to the recorded state hash " + StateHashOf(headless.out)), std::string::npos)
+      << replayWindow.out;
+  EXPECT_FALSE(fs::exists(dir / "replay")) << "replays record nothing and leave the player's settings alone";
+  fs::remove_all(dir);
+}
+
 TEST(WindowRun, ABadFpsCapIsABadCommandLine) {
   auto run = RunProcess(UC_BINARY_DIR "/app/undercroft", {"--fps-cap", "fast"}, OffscreenEnvironment());
   EXPECT_EQ(run.exitCode, 64);
