@@ -2,6 +2,7 @@
 
 #include <ostream>
 
+#include "app/daily_run.h"
 #include "app/flag_parser.h"
 
 namespace app {
@@ -20,6 +21,8 @@ const char* const kUsage =
     "  --content DIR       read content from DIR\n"
     "  --inputs FILE       play a timed script of rig events and UI clicks (see the README)\n"
     "  --dump-state FILE   write every object's declared fields to FILE as JSON at exit\n"
+    "  --daily [DATE]      play the daily run: the seed of today (UTC), or of DATE (YYYY-MM-DD), the\n"
+    "                      same for every player, from a new game kept apart from your progress\n"
     "  --play-demo FILE    replay a recorded run (every run records one in demos/ of the data folder)\n"
     "                      and check that it ends in the recorded state; with --headless, headless\n"
     "  --windowed          open a window (the default)\n"
@@ -68,6 +71,7 @@ std::optional<Options> ParseCommandLine(const std::vector<std::string>& args, st
       {"--inputs", V::Required, "a file"},
       {"--dump-state", V::Required, "a file"},
       {"--play-demo", V::Required, "a file"},
+      {"--daily", V::Optional, "a date"},
       {"--screenshot", V::Required, "a file"},
       {"--frame-stats"},
       {"--fps-cap", V::Required, "a number"},
@@ -140,6 +144,20 @@ std::optional<Options> ParseCommandLine(const std::vector<std::string>& args, st
   }
   text("--screenshot", options.screenshot);
   text("--play-demo", options.playDemoFile);
+  if (flags->Has("--daily")) {
+    const std::string* date = flags->Value("--daily");
+    options.daily = date && !date->empty() ? *date : TodayUtc();
+    if (!IsDailyDate(options.daily)) {
+      error = "--daily expects a date as YYYY-MM-DD, got \"" + options.daily + "\"" + kSeeHelp;
+      return std::nullopt;
+    }
+    for (const char* other : {"--seed", "--play-demo", "--benchmark"}) {
+      if (flags->Has(other)) {
+        error = std::string("--daily plays the seed of the day: ") + other + " cannot be given with it" + kSeeHelp;
+        return std::nullopt;
+      }
+    }
+  }
   if (!options.playDemoFile.empty()) {
     // A demo holds its own seed, scene, input and screen: nothing else may steer the replay.
     for (const char* other : {"--seed", "--scene", "--inputs", "--autopilot", "--benchmark", "--frames", "--width",

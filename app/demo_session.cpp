@@ -60,7 +60,8 @@ DemoStart DescribeStart(const std::string& contentDigest, uint64_t seed, const s
 
 std::unique_ptr<DemoRecorder> RecordDemo(const Options& options, const DemoStart& start, std::ostream& err) {
   std::string problem;
-  auto recorder = DemoRecorder::Start(engine::ResolveDataDirectory(options.dataDir), start, "", problem);
+  const std::string label = options.daily.empty() ? "" : "daily-" + options.daily;
+  auto recorder = DemoRecorder::Start(engine::ResolveDataDirectory(options.dataDir), start, label, problem);
   if (!recorder) err << "undercroft: " << problem << "\n";
   return recorder;
 }

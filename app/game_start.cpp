@@ -6,6 +6,7 @@
 
 #include "app/content_digest.h"
 #include "app/content_location.h"
+#include "app/daily_run.h"
 #include "app/demo_session.h"
 #include "engine/content/content_library.h"
 #include "engine/core/type_registry.h"
@@ -19,6 +20,27 @@ namespace app {
 StartedGame::StartedGame() = default;
 StartedGame::StartedGame(StartedGame&&) noexcept = default;
 StartedGame::~StartedGame() = default;
+
+std::unique_ptr<engine::SettingsStore> OpenRunSettings(const Options& options, const Demo* replay, std::ostream& err) {
+  if (options.benchmark) return engine::SettingsStore::OpenInMemory();
+  if (replay) return DemoSettings(replay->start);
+  std::string notice;
+  auto dataDir = engine::ResolveDataDirectory(options.dataDir);
+  auto settings = engine::SettingsStore::Open(dataDir / engine::kSettingsFileName, &notice);
+  if (!notice.empty()) err << "undercroft: " << notice << "\n";
+  if (options.daily.empty()) return settings;
+  notice.clear();
+  auto daily = OpenDailyStore(dataDir, options.daily, *settings, notice);
+  if (!notice.empty()) err << "undercroft: " << notice << "\n";
+  return daily;
+}
+
+uint64_t RunSeed(const Options& options, const Demo* replay) {
+  if (replay) return replay->start.seed;
+  if (!options.daily.empty()) return DailySeed(options.daily);
+  if (options.seed) return *options.seed;
+  return options.benchmark ? 1 : engine::Random::ClockSeed();
+}
 
 std::optional<StartedGame> StartGame(const Options& options, const Demo* replay, std::ostream& err) {
   engine::RegisterEngineTypes(engine::TypeRegistry::Global());
@@ -40,19 +62,8 @@ std::optional<StartedGame> StartGame(const Options& options, const Demo* replay,
   }
 
   game.contentDir = contentDir;
-  std::unique_ptr<engine::SettingsStore> settings;
-  if (replay) {
-    settings = DemoSettings(replay->start);
-  } else {
-    std::string notice;
-    auto dataDir = engine::ResolveDataDirectory(options.dataDir);
-    settings = engine::SettingsStore::Open(dataDir / engine::kSettingsFileName, &notice);
-    if (!notice.empty()) err << "undercroft: " << notice << "\n";
-  }
-
-  game.seed = replay         ? replay->start.seed
-              : options.seed ? *options.seed
-                             : (options.benchmark ? 1 : engine::Random::ClockSeed());
+  std::unique_ptr<engine::SettingsStore> settings = OpenRunSettings(options, replay, err);
+  game.seed = RunSeed(options, replay);
   game.scene = replay                  ? replay->start.scene
                : options.scene.empty() ? game.content->project().firstScene
                                        : options.scene;

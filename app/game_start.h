@@ -14,6 +14,7 @@
 
 namespace engine {
 class ContentLibrary;
+class SettingsStore;
 class World;
 }  // namespace engine
 
@@ -30,6 +31,12 @@ struct StartedGame {
   StartedGame(StartedGame&&) noexcept;
   ~StartedGame();
 };
+
+// The stored settings a run plays with: in memory for a benchmark, the demo's for a replay, the
+// daily store for a daily run, else the player's. Problems are said on `err`.
+std::unique_ptr<engine::SettingsStore> OpenRunSettings(const Options& options, const Demo* replay, std::ostream& err);
+// The seed a run plays: the demo's, the day's, --seed's, 1 for a benchmark, else from the clock.
+uint64_t RunSeed(const Options& options, const Demo* replay);
 
 // None (after saying why on `err`) when the content, the scene or the stored settings cannot be
 // used; the exit status is then 2. With `replay`, the demo's seed, scene and stored settings (in

@@ -12,6 +12,7 @@
 #include "app/content_location.h"
 #include "app/demo_session.h"
 #include "app/floor_scene_check.h"
+#include "app/game_start.h"
 #include "app/input_script.h"
 #include "app/state_dump.h"
 #include "engine/content/content_library.h"
@@ -153,21 +154,8 @@ int RunHeadless(const Options& options, std::ostream& out, std::ostream& err) {
 
   // The benchmark keeps a store of its own, so timing the game never touches the player's progress.
   // A replay starts from the settings its run started from, and never touches the player's.
-  std::unique_ptr<engine::SettingsStore> settings;
-  if (options.benchmark) {
-    settings = engine::SettingsStore::OpenInMemory();
-  } else if (demo) {
-    settings = DemoSettings(demo->start);
-  } else {
-    std::string notice;
-    auto dataDir = engine::ResolveDataDirectory(options.dataDir);
-    settings = engine::SettingsStore::Open(dataDir / engine::kSettingsFileName, &notice);
-    if (!notice.empty()) err << "undercroft: " << notice << "\n";
-  }
-
-  const uint64_t seed = demo           ? demo->start.seed
-                        : options.seed ? *options.seed
-                                       : (options.benchmark ? 1 : engine::Random::ClockSeed());
+  std::unique_ptr<engine::SettingsStore> settings = OpenRunSettings(options, demo ? &*demo : nullptr, err);
+  const uint64_t seed = RunSeed(options, demo ? &*demo : nullptr);
   // Every run of the player's is recorded; a benchmark's and a replay's are not.
   std::unique_ptr<DemoRecorder> recorder;
   if (!options.benchmark && !demo) {
@@ -200,6 +188,7 @@ int RunHeadless(const Options& options, std::ostream& out, std::ostream& err) {
                      : options.autopilot ? " at most (the autopilot plays until the run ends)"
                                          : " (a short demo; --frames N runs longer)";
   out << "undercroft: headless run of scene \"" << scene << "\", " << frames << " frames of 1/60 s, seed " << seed << note
+      << (options.daily.empty() ? "" : ", the daily run of " + options.daily)
       << "\n";
 
   // Clicks land where a window of the asked size would put the buttons.

@@ -65,7 +65,8 @@ std::optional<int> RunInWindow(const Options& options, std::chrono::steady_clock
       if (autopilot->finished()) world.RequestQuit();
     }
   };
-  out << "undercroft: scene \"" << game->scene << "\" in a window, seed " << game->seed << "\n";
+  out << "undercroft: scene \"" << game->scene << "\" in a window, seed " << game->seed
+      << (options.daily.empty() ? "" : ", the daily run of " + options.daily) << "\n";
   if (recorder) {
     recorder->Listen(world);
     window.beforeQuit = [&] { recorder->StopListening(); };
