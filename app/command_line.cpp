@@ -23,6 +23,8 @@ const char* const kUsage =
     "  --dump-state FILE   write every object's declared fields to FILE as JSON at exit\n"
     "  --daily [DATE]      play the daily run: the seed of today (UTC), or of DATE (YYYY-MM-DD), the\n"
     "                      same for every player, from a new game kept apart from your progress\n"
+    "  --mod DIR           lay a mod (a folder shaped like the content folder) over the content, file\n"
+    "                      by file; may be repeated, later ones win; the data folder's mods/ come first\n"
     "  --play-demo FILE    replay a recorded run (every run records one in demos/ of the data folder)\n"
     "                      and check that it ends in the recorded state; with --headless, headless\n"
     "  --windowed          open a window (the default)\n"
@@ -72,6 +74,7 @@ std::optional<Options> ParseCommandLine(const std::vector<std::string>& args, st
       {"--dump-state", V::Required, "a file"},
       {"--play-demo", V::Required, "a file"},
       {"--daily", V::Optional, "a date"},
+      {"--mod", V::Required, "a folder"},
       {"--screenshot", V::Required, "a file"},
       {"--frame-stats"},
       {"--fps-cap", V::Required, "a number"},
@@ -144,6 +147,7 @@ std::optional<Options> ParseCommandLine(const std::vector<std::string>& args, st
   }
   text("--screenshot", options.screenshot);
   text("--play-demo", options.playDemoFile);
+  options.mods = flags->Values("--mod");
   if (flags->Has("--daily")) {
     const std::string* date = flags->Value("--daily");
     options.daily = date && !date->empty() ? *date : TodayUtc();

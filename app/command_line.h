@@ -26,6 +26,7 @@ struct Options {
   std::string inputsFile;     // a timed script of rig events and UI clicks (input_script.h)
   std::string dumpStateFile;  // where to write the state at exit (state_dump.h)
   std::string playDemoFile;   // a recorded run to replay (demo_file.h)
+  std::vector<std::string> mods;  // --mod folders, in the order given
   std::string daily;          // the date of the daily run to play ("2027-01-03"); empty for a normal run
   std::optional<bool> fullscreen;
   int width = 1280;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <map>
 #include <system_error>
 #include <vector>
 
@@ -23,27 +24,28 @@ void Mix(uint64_t& hash, const char* bytes, size_t size) {
 
 }  // namespace
 
-std::string ContentDigest(const std::filesystem::path& contentDir, std::string& problem) {
+std::string ContentDigest(const std::vector<std::filesystem::path>& folders, std::string& problem) {
   namespace fs = std::filesystem;
-  std::error_code ec;
-  std::vector<std::string> files;
-  for (auto it = fs::recursive_directory_iterator(contentDir, ec); !ec && it != fs::recursive_directory_iterator();
-       it.increment(ec)) {
-    if (it->is_regular_file(ec)) files.push_back(fs::relative(it->path(), contentDir, ec).generic_string());
+  // By path, in the same order on every machine whatever the folder listing's order.
+  std::map<std::string, fs::path> files;
+  for (const fs::path& folder : folders) {
+    std::error_code ec;
+    for (auto it = fs::recursive_directory_iterator(folder, ec); !ec && it != fs::recursive_directory_iterator();
+         it.increment(ec)) {
+      if (it->is_regular_file(ec)) files[fs::relative(it->path(), folder, ec).generic_string()] = it->path();
+    }
+    if (ec) {
+      problem = folder.string() + ": cannot be read (" + ec.message() + ")";
+      return "";
+    }
   }
-  if (ec) {
-    problem = contentDir.string() + ": cannot be read (" + ec.message() + ")";
-    return "";
-  }
-  // The same files in the same order on every machine, whatever the folder listing's order.
-  std::sort(files.begin(), files.end());
   uint64_t hash = kFnvOffset;
   std::vector<char> buffer(1 << 16);
-  for (const std::string& file : files) {
+  for (const auto& [file, path] : files) {
     Mix(hash, file.c_str(), file.size() + 1);
-    std::ifstream in(contentDir / file, std::ios::binary);
+    std::ifstream in(path, std::ios::binary);
     if (!in) {
-      problem = (contentDir / file).string() + ": cannot be read";
+      problem = path.string() + ": cannot be read";
       return "";
     }
     while (in.read(buffer.data(), static_cast<std::streamsize>(buffer.size())) || in.gcount() > 0) {

@@ -1,14 +1,16 @@
 #pragma once
 
-// A digest of a content folder: every file's path within it and its bytes. Two folders with the
-// same digest play the same; a demo records it so a replay on other content is refused.
+// A digest of the content a run plays: every file's path and its bytes, each path's file taken from
+// the last folder laid that has it (the content folder, then its mods). Two runs with the same
+// digest play the same content; a demo records it so a replay on other content is refused.
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace app {
 
 // Sixteen hex digits; empty (with the reason in `problem`) when a file cannot be read.
-std::string ContentDigest(const std::filesystem::path& contentDir, std::string& problem);
+std::string ContentDigest(const std::vector<std::filesystem::path>& folders, std::string& problem);
 
 }  // namespace app

@@ -53,6 +53,7 @@ std::string DemoHeaderText(const DemoStart& start) {
   out << "# scene " << start.scene << "\n";
   out << "# screen " << start.width << " " << start.height << "\n";
   if (!start.adverts.empty()) out << "# adverts " << start.adverts << "\n";
+  for (const std::string& mod : start.mods) out << "# mod " << mod << "\n";
   for (const auto& [key, value] : start.settings) out << "# setting " << SettingJson(key, value).dump() << "\n";
   out << "# begin\n";
   return out.str();
@@ -128,6 +129,8 @@ std::optional<Demo> LoadDemo(const std::filesystem::path& file, std::string& err
       }
     } else if (line.starts_with("# adverts ")) {
       demo.start.adverts = line.substr(10);
+    } else if (line.starts_with("# mod ")) {
+      demo.start.mods.push_back(line.substr(6));
     } else if (line.starts_with("# setting ")) {
       auto setting = ParseSetting(line.substr(10));
       if (!setting) return refuse("a setting is [\"key\", \"int\" | \"float\" | \"text\", value]");

@@ -11,6 +11,7 @@
 //   # scene SpawnRoom
 //   # screen 1280 720                    where clicks land and the camera's shape
 //   # adverts finished                   only when a mode was laid over the adverts
+//   # mod recolour                       each mod laid over the content, in order
 //   # setting ["Difficulty","int",1]     every stored setting the run started with
 //   # begin
 //   1 axis Vertical 1
@@ -41,6 +42,7 @@ struct DemoStart {
   int width = 1280;
   int height = 720;
   std::string adverts;  // the mode's words; empty when the stored keys decided
+  std::vector<std::string> mods;  // the names of the mods laid over the content, in order
   std::vector<std::pair<std::string, engine::SettingsStore::Value>> settings;
 };
 

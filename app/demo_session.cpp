@@ -10,7 +10,7 @@
 
 namespace app {
 
-std::optional<Demo> OpenDemoToPlay(const Options& options, const std::string& contentDir, std::ostream& err) {
+std::optional<Demo> OpenDemoToPlay(const Options& options, const RunContent& content, std::ostream& err) {
   std::string problem;
   std::optional<Demo> demo = LoadDemo(options.playDemoFile, problem);
   if (!demo) {
@@ -22,7 +22,19 @@ std::optional<Demo> OpenDemoToPlay(const Options& options, const std::string& co
         << " of the game, this is " << UC_VERSION << ": it cannot replay here\n";
     return std::nullopt;
   }
-  const std::string digest = ContentDigest(contentDir, problem);
+  std::vector<std::string> mods;
+  for (const Mod& mod : content.mods) mods.push_back(mod.name);
+  if (demo->start.mods != mods) {
+    auto list = [](const std::vector<std::string>& names) {
+      std::string text;
+      for (const std::string& name : names) text += (text.empty() ? "" : ", ") + name;
+      return text.empty() ? std::string("no mods") : "the mods " + text;
+    };
+    err << "undercroft: " << options.playDemoFile << " was recorded with " << list(demo->start.mods)
+        << ", this run has " << list(mods) << ": it cannot replay here\n";
+    return std::nullopt;
+  }
+  const std::string digest = ContentDigest(content.folders(), problem);
   if (digest.empty()) {
     err << "undercroft: " << problem << "\n";
     return std::nullopt;
@@ -44,13 +56,14 @@ std::optional<Demo> OpenDemoToPlay(const Options& options, const std::string& co
   return demo;
 }
 
-DemoStart DescribeStart(const std::string& contentDigest, uint64_t seed, const std::string& scene,
+DemoStart DescribeStart(const std::string& contentDigest, const RunContent& content, uint64_t seed, const std::string& scene,
                         const Options& options, const engine::SettingsStore& settings) {
   DemoStart start;
   start.version = UC_VERSION;
   start.contentDigest = contentDigest;
   start.seed = seed;
   start.scene = scene;
+  for (const Mod& mod : content.mods) start.mods.push_back(mod.name);
   start.width = options.width;
   start.height = options.height;
   if (auto mode = services::AdvertMode::ForProgram()) start.adverts = mode->ToString();

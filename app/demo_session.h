@@ -13,6 +13,7 @@
 #include "app/command_line.h"
 #include "app/demo_file.h"
 #include "app/demo_recorder.h"
+#include "app/game_start.h"
 
 namespace engine {
 class SettingsStore;
@@ -22,10 +23,10 @@ namespace app {
 
 // The demo --play-demo names, checked against this game and `contentDir`; none (said on `err`)
 // when it cannot replay here. Lays the demo's advert mode over the program's.
-std::optional<Demo> OpenDemoToPlay(const Options& options, const std::string& contentDir, std::ostream& err);
+std::optional<Demo> OpenDemoToPlay(const Options& options, const RunContent& content, std::ostream& err);
 
 // What a new run starts from, for its demo: the stored settings before the world reads them.
-DemoStart DescribeStart(const std::string& contentDigest, uint64_t seed, const std::string& scene,
+DemoStart DescribeStart(const std::string& contentDigest, const RunContent& content, uint64_t seed, const std::string& scene,
                         const Options& options, const engine::SettingsStore& settings);
 
 // A recorder in the data folder; none (said on `err`, the run goes on) when it cannot write there.

@@ -21,6 +21,36 @@ StartedGame::StartedGame() = default;
 StartedGame::StartedGame(StartedGame&&) noexcept = default;
 StartedGame::~StartedGame() = default;
 
+std::vector<std::filesystem::path> RunContent::folders() const {
+  std::vector<std::filesystem::path> folders = {dir};
+  for (const Mod& mod : mods) folders.push_back(mod.folder);
+  return folders;
+}
+
+std::optional<RunContent> LocateRunContent(const Options& options, std::ostream& err) {
+  RunContent content;
+  content.dir = options.contentDir.empty() ? DefaultContentDir() : options.contentDir;
+  std::error_code ec;
+  if (!std::filesystem::is_directory(content.dir, ec)) {
+    err << "undercroft: no content folder at " << content.dir << "\n";
+    return std::nullopt;
+  }
+  std::string problem;
+  const std::filesystem::path dataDir = options.benchmark ? "" : engine::ResolveDataDirectory(options.dataDir);
+  auto mods = FindMods(options.mods, dataDir, problem);
+  if (!mods) {
+    err << "undercroft: " << problem << "\n";
+    return std::nullopt;
+  }
+  content.mods = std::move(*mods);
+  return content;
+}
+
+std::unique_ptr<engine::ContentLibrary> OpenRunContent(const RunContent& content,
+                                                       std::vector<engine::ContentError>& errors) {
+  return engine::ContentLibrary::Open(content.dir, errors, Overlays(content.mods));
+}
+
 std::unique_ptr<engine::SettingsStore> OpenRunSettings(const Options& options, const Demo* replay, std::ostream& err) {
   if (options.benchmark) return engine::SettingsStore::OpenInMemory();
   if (replay) return DemoSettings(replay->start);
@@ -48,27 +78,24 @@ std::optional<StartedGame> StartGame(const Options& options, const Demo* replay,
 
   StartedGame game;
   std::vector<engine::ContentError> errors;
-  const std::string contentDir = options.contentDir.empty() ? DefaultContentDir() : options.contentDir;
-  std::error_code ec;
-  if (!std::filesystem::is_directory(contentDir, ec)) {
-    err << "undercroft: no content folder at " << contentDir << "\n";
-    return std::nullopt;
-  }
-  game.content = engine::ContentLibrary::Open(contentDir, errors);
+  std::optional<RunContent> located = LocateRunContent(options, err);
+  if (!located) return std::nullopt;
+  game.contentFolders = *located;
+  const std::string& contentDir = located->dir;
+  game.content = OpenRunContent(*located, errors);
   if (!game.content || !errors.empty()) {
     for (const engine::ContentError& e : errors) err << e.ToString() << "\n";
     err << "undercroft: the content in " << contentDir << " has errors; run undercroft-validate for the full list\n";
     return std::nullopt;
   }
 
-  game.contentDir = contentDir;
   std::unique_ptr<engine::SettingsStore> settings = OpenRunSettings(options, replay, err);
   game.seed = RunSeed(options, replay);
   game.scene = replay                  ? replay->start.scene
                : options.scene.empty() ? game.content->project().firstScene
                                        : options.scene;
   std::string problem;
-  if (!replay) game.demoStart = DescribeStart(ContentDigest(contentDir, problem), game.seed, game.scene, options, *settings);
+  if (!replay) game.demoStart = DescribeStart(ContentDigest(located->folders(), problem), *located, game.seed, game.scene, options, *settings);
   engine::WorldOptions worldOptions;
   worldOptions.seed = game.seed;
   worldOptions.scenes = game.content.get();

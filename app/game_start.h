@@ -4,6 +4,8 @@
 // its first scene, each problem said once on `err`.
 
 #include <cstdint>
+#include <filesystem>
+#include <vector>
 #include <iosfwd>
 #include <memory>
 #include <optional>
@@ -11,19 +13,33 @@
 
 #include "app/command_line.h"
 #include "app/demo_file.h"
+#include "app/mods.h"
 
 namespace engine {
 class ContentLibrary;
+struct ContentError;
 class SettingsStore;
 class World;
 }  // namespace engine
 
 namespace app {
 
+// The content a run plays: the content folder and the mods laid over it.
+struct RunContent {
+  std::string dir;
+  std::vector<Mod> mods;
+  std::vector<std::filesystem::path> folders() const;  // the content folder, then each mod's
+};
+// None (said on `err`) when the content folder or a mod cannot be used. A benchmark takes only the
+// --mod folders, not the data folder's mods/.
+std::optional<RunContent> LocateRunContent(const Options& options, std::ostream& err);
+// Opens the library of that content; its problems go to `errors`.
+std::unique_ptr<engine::ContentLibrary> OpenRunContent(const RunContent& content, std::vector<engine::ContentError>& errors);
+
 struct StartedGame {
   std::unique_ptr<engine::ContentLibrary> content;
   std::unique_ptr<engine::World> world;
-  std::string contentDir;
+  RunContent contentFolders;
   std::string scene;
   uint64_t seed = 0;
   DemoStart demoStart;  // what the run started from, stored settings included, for its demo

@@ -110,20 +110,17 @@ int RunHeadless(const Options& options, std::ostream& out, std::ostream& err) {
     }
   }
 
-  const std::string contentDir = options.contentDir.empty() ? DefaultContentDir() : options.contentDir;
-  std::error_code ec;
-  if (!std::filesystem::is_directory(contentDir, ec)) {
-    err << "undercroft: no content folder at " << contentDir << "\n";
-    return 2;
-  }
+  std::optional<RunContent> located = LocateRunContent(options, err);
+  if (!located) return 2;
+  const std::string& contentDir = located->dir;
   std::optional<Demo> demo;
   if (!options.playDemoFile.empty()) {
-    demo = OpenDemoToPlay(options, contentDir, err);
+    demo = OpenDemoToPlay(options, *located, err);
     if (!demo) return 2;
     script = demo->script;
   }
   std::vector<engine::ContentError> errors;
-  auto content = engine::ContentLibrary::Open(contentDir, errors);
+  auto content = OpenRunContent(*located, errors);
   // The whole content is checked before the game starts, as undercroft-validate checks it, so a
   // broken scene or template is found now and not when a run first reaches it. What it loads
   // stays loaded for the game.
@@ -160,9 +157,11 @@ int RunHeadless(const Options& options, std::ostream& out, std::ostream& err) {
   std::unique_ptr<DemoRecorder> recorder;
   if (!options.benchmark && !demo) {
     std::string problem;
-    const std::string digest = ContentDigest(contentDir, problem);
+    const std::string digest = ContentDigest(located->folders(), problem);
     if (digest.empty()) err << "undercroft: no demo of this run: " << problem << "\n";
-    if (!digest.empty()) recorder = RecordDemo(options, DescribeStart(digest, seed, scene, options, *settings), err);
+    if (!digest.empty()) {
+      recorder = RecordDemo(options, DescribeStart(digest, *located, seed, scene, options, *settings), err);
+    }
   }
   engine::WorldOptions worldOptions;
   worldOptions.seed = seed;
@@ -187,6 +186,7 @@ int RunHeadless(const Options& options, std::ostream& out, std::ostream& err) {
   const char* note = options.frames || demo ? ""
                      : options.autopilot ? " at most (the autopilot plays until the run ends)"
                                          : " (a short demo; --frames N runs longer)";
+  if (!located->mods.empty()) out << "undercroft: mods in use: " << ModsText(located->mods) << "\n";
   out << "undercroft: headless run of scene \"" << scene << "\", " << frames << " frames of 1/60 s, seed " << seed << note
       << (options.daily.empty() ? "" : ", the daily run of " + options.daily)
       << "\n";

@@ -29,7 +29,9 @@ std::optional<int> RunInWindow(const Options& options, std::chrono::steady_clock
   }
   std::optional<Demo> demo;
   if (!options.playDemoFile.empty()) {
-    demo = OpenDemoToPlay(options, options.contentDir.empty() ? DefaultContentDir() : options.contentDir, err);
+    std::optional<RunContent> content = LocateRunContent(options, err);
+    if (!content) return 2;
+    demo = OpenDemoToPlay(options, *content, err);
     if (!demo) return 2;
     script = demo->script;
   }
@@ -65,6 +67,7 @@ std::optional<int> RunInWindow(const Options& options, std::chrono::steady_clock
       if (autopilot->finished()) world.RequestQuit();
     }
   };
+  if (!game->contentFolders.mods.empty()) out << "undercroft: mods in use: " << ModsText(game->contentFolders.mods) << "\n";
   out << "undercroft: scene \"" << game->scene << "\" in a window, seed " << game->seed
       << (options.daily.empty() ? "" : ", the daily run of " + options.daily) << "\n";
   if (recorder) {
