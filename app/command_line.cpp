@@ -38,8 +38,11 @@ const char* const kUsage =
     "  --fps-cap N         draw at most N frames a second (0 to 1000; 0: no cap)\n"
     "  --adverts MODE      what every advert does: finished, skipped, failed, never (never ready) or\n"
     "                      mix:SEED (a seeded mix); also $UNDERCROFT_ADVERTS, which the flag overrides\n"
-    "  --benchmark         a fixed seeded headless run that prints frame-time figures; it keeps its\n"
-    "                      stored settings in memory and never touches the player's\n"
+    "  --benchmark         a timedemo: replays the run recorded in the content's demos/timedemo.demo\n"
+    "                      headless and prints frame-time percentiles, each part's share, heap\n"
+    "                      allocations a frame, the machine and the state hash; its stored settings\n"
+    "                      are the recording's, in memory, never the player's\n"
+    "  --benchmark-json FILE  with --benchmark, write the same figures to FILE as JSON\n"
     "  --help              show this text\n"
     "  --version           show the version\n"
     "\n"
@@ -58,6 +61,7 @@ std::optional<Options> ParseCommandLine(const std::vector<std::string>& args, st
   static const std::vector<KnownFlag> kFlags = {
       {"--headless"},
       {"--benchmark"},
+      {"--benchmark-json", V::Required, "a file"},
       {"--autopilot", V::Optional, "a floor number"},
       {"--help"},
       {"--version"},
@@ -147,6 +151,20 @@ std::optional<Options> ParseCommandLine(const std::vector<std::string>& args, st
   }
   text("--screenshot", options.screenshot);
   text("--play-demo", options.playDemoFile);
+  text("--benchmark-json", options.benchmarkJson);
+  if (!options.benchmarkJson.empty() && !options.benchmark) {
+    error = std::string("--benchmark-json goes with --benchmark") + kSeeHelp;
+    return std::nullopt;
+  }
+  if (options.benchmark) {
+    // The timedemo holds its own seed, scene and input.
+    for (const char* other : {"--seed", "--scene", "--inputs", "--autopilot", "--play-demo"}) {
+      if (flags->Has(other)) {
+        error = std::string("--benchmark replays the recorded timedemo: ") + other + " cannot be given with it" + kSeeHelp;
+        return std::nullopt;
+      }
+    }
+  }
   options.mods = flags->Values("--mod");
   if (flags->Has("--daily")) {
     const std::string* date = flags->Value("--daily");

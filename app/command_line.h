@@ -14,6 +14,7 @@ namespace app {
 struct Options {
   bool headless = false;
   bool benchmark = false;
+  std::string benchmarkJson;  // where the benchmark writes its figures as JSON
   bool autopilot = false;               // the built-in player bot plays (autopilot.h)
   std::optional<int> autopilotStopFloor;  // with the bot: the run ends when this floor (as shown) begins
   bool help = false;

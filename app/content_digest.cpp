@@ -32,6 +32,10 @@ std::string ContentDigest(const std::vector<std::filesystem::path>& folders, std
     std::error_code ec;
     for (auto it = fs::recursive_directory_iterator(folder, ec); !ec && it != fs::recursive_directory_iterator();
          it.increment(ec)) {
+      if (it.depth() == 0 && it->path().filename() == "demos") {
+        it.disable_recursion_pending();
+        continue;
+      }
       if (it->is_regular_file(ec)) files[fs::relative(it->path(), folder, ec).generic_string()] = it->path();
     }
     if (ec) {

@@ -52,8 +52,8 @@ std::unique_ptr<engine::ContentLibrary> OpenRunContent(const RunContent& content
 }
 
 std::unique_ptr<engine::SettingsStore> OpenRunSettings(const Options& options, const Demo* replay, std::ostream& err) {
-  if (options.benchmark) return engine::SettingsStore::OpenInMemory();
   if (replay) return DemoSettings(replay->start);
+  if (options.benchmark) return engine::SettingsStore::OpenInMemory();
   std::string notice;
   auto dataDir = engine::ResolveDataDirectory(options.dataDir);
   auto settings = engine::SettingsStore::Open(dataDir / engine::kSettingsFileName, &notice);

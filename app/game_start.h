@@ -48,7 +48,8 @@ struct StartedGame {
   ~StartedGame();
 };
 
-// The stored settings a run plays with: in memory for a benchmark, the demo's for a replay, the
+// The stored settings a run plays with: the demo's for a replay (the benchmark's too), else in
+// memory for a benchmark, the
 // daily store for a daily run, else the player's. Problems are said on `err`.
 std::unique_ptr<engine::SettingsStore> OpenRunSettings(const Options& options, const Demo* replay, std::ostream& err);
 // The seed a run plays: the demo's, the day's, --seed's, 1 for a benchmark, else from the clock.

@@ -15,6 +15,7 @@
 #include "app/game_start.h"
 #include "app/input_script.h"
 #include "app/state_dump.h"
+#include "app/timedemo.h"
 #include "engine/content/content_library.h"
 #include "engine/core/state_hash.h"
 #include "engine/core/type_registry.h"
@@ -32,18 +33,6 @@ namespace {
 
 void PrintErrors(const std::vector<engine::ContentError>& errors, std::ostream& err) {
   for (const engine::ContentError& e : errors) err << e.ToString() << "\n";
-}
-
-void PrintFrameTimes(std::vector<double> ms, std::ostream& out) {
-  if (ms.empty()) return;
-  std::sort(ms.begin(), ms.end());
-  double total = 0;
-  for (double m : ms) total += m;
-  auto at = [&](double q) { return ms[std::min(ms.size() - 1, static_cast<size_t>(q * static_cast<double>(ms.size())))]; };
-  char line[160];
-  std::snprintf(line, sizeof line, "frame time: mean %.4f ms, median %.4f ms, 99th percentile %.4f ms, worst %.4f ms\n",
-                total / static_cast<double>(ms.size()), at(0.5), at(0.99), ms.back());
-  out << line;
 }
 
 // Builds the scene into a scratch world, waking nothing, so a broken scene is refused before the
@@ -94,7 +83,13 @@ void SetMainCameraAspect(engine::World& world, float aspect) {
   });
 }
 
+HeapAllocationCount heapAllocationCount = nullptr;
+
+uint64_t HeapAllocations() { return heapAllocationCount ? heapAllocationCount() : 0; }
+
 }  // namespace
+
+void SetHeapAllocationCount(HeapAllocationCount count) { heapAllocationCount = count; }
 
 int RunHeadless(const Options& options, std::ostream& out, std::ostream& err) {
   engine::RegisterEngineTypes(engine::TypeRegistry::Global());
@@ -113,12 +108,12 @@ int RunHeadless(const Options& options, std::ostream& out, std::ostream& err) {
   std::optional<RunContent> located = LocateRunContent(options, err);
   if (!located) return 2;
   const std::string& contentDir = located->dir;
+  // A replay plays its demo; the benchmark plays the timedemo shipped with the content.
   std::optional<Demo> demo;
-  if (!options.playDemoFile.empty()) {
-    demo = OpenDemoToPlay(options, *located, err);
-    if (!demo) return 2;
-    script = demo->script;
-  }
+  if (!options.playDemoFile.empty()) demo = OpenDemoToPlay(options, *located, err);
+  if (options.benchmark) demo = OpenTimedemo(*located, err);
+  if ((!options.playDemoFile.empty() || options.benchmark) && !demo) return 2;
+  if (demo) script = demo->script;
   std::vector<engine::ContentError> errors;
   auto content = OpenRunContent(*located, errors);
   // The whole content is checked before the game starts, as undercroft-validate checks it, so a
@@ -177,7 +172,7 @@ int RunHeadless(const Options& options, std::ostream& out, std::ostream& err) {
   }
 
   if (recorder) recorder->Listen(world);
-  const int frames = demo               ? DemoFrames(*demo)
+  const int frames = demo               ? std::min(DemoFrames(*demo), options.frames.value_or(kMaxFrames))
                      : options.frames   ? *options.frames
                      : options.autopilot ? kAutopilotFrameLimit
                                          : kDemoFrames;
@@ -199,8 +194,9 @@ int RunHeadless(const Options& options, std::ostream& out, std::ostream& err) {
   // The camera takes the screen's shape as a window's renderer gives it, so a run plays and
   // hashes the same headless and in a window of that size.
   world.renderHook = [&world, aspect = screen.x / screen.y] { SetMainCameraAspect(world, aspect); };
-  std::vector<double> frameMs;
-  if (options.benchmark) frameMs.reserve(static_cast<size_t>(frames));
+  BenchmarkStats stats(options.benchmark ? static_cast<size_t>(frames) : 0);
+  engine::FrameProfile parts;
+  if (options.benchmark) world.ProfileInto(&parts);
   int ran = 0;
   for (; ran < frames && !world.quitRequested(); ++ran) {
     if (script) script->GiveFrame(world, static_cast<uint64_t>(ran) + 1, screen, err);
@@ -209,14 +205,18 @@ int RunHeadless(const Options& options, std::ostream& out, std::ostream& err) {
       for (const std::string& line : autopilot->TakeNews()) out << "autopilot: " << line << "\n";
       if (autopilot->finished()) break;
     }
-    auto start = std::chrono::steady_clock::now();
+    parts = {};
+    const uint64_t allocationsBefore = HeapAllocations();
+    const auto start = std::chrono::steady_clock::now();
     world.RunFrame(kHeadlessFrameNs);
     if (options.benchmark) {
-      frameMs.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+      const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+      stats.AddFrame(ms, HeapAllocations() - allocationsBefore, parts);
     }
   }
   if (recorder) recorder->StopListening();
   world.Quit();
+  world.ProfileInto(nullptr);
   if (script && script->eventsLeft() > 0 && !demo) {
     err << "undercroft: " << script->eventsLeft() << " input event(s) come after the last frame run and were not given\n";
   }
@@ -225,9 +225,19 @@ int RunHeadless(const Options& options, std::ostream& out, std::ostream& err) {
   std::snprintf(gameTime, sizeof gameTime, "%.3f", world.time().time());
   out << "ran " << ran << " frames, " << gameTime << " s of game time, scene \"" << world.activeScene().name << "\", "
       << world.objectCount() << " objects\n";
-  if (options.benchmark) PrintFrameTimes(std::move(frameMs), out);
   const std::string stateHash = engine::FormatHash(engine::StateHash(world));
-  out << "state hash: " << stateHash << "\n";
+  if (options.benchmark) {
+    // A shortened run ends elsewhere than the recording by design: nothing to compare then.
+    const bool whole = demo->end && static_cast<uint64_t>(ran) == demo->end->frames;
+    stats.Print(stateHash, whole ? demo->end->stateHash : "", heapAllocationCount != nullptr, out);
+    std::string problem;
+    if (!options.benchmarkJson.empty() && !stats.WriteJson(options.benchmarkJson, stateHash, whole ? demo->end->stateHash : "", heapAllocationCount != nullptr, problem)) {
+      err << "undercroft: " << problem << "\n";
+      return 2;
+    }
+  } else {
+    out << "state hash: " << stateHash << "\n";
+  }
   if (!options.benchmark) PrintRunSummary(world, out, err);
   if (recorder) {
     recorder->Finish(static_cast<uint64_t>(ran), stateHash);
@@ -242,7 +252,7 @@ int RunHeadless(const Options& options, std::ostream& out, std::ostream& err) {
   // A run the autopilot found stuck, or with no way on, fails: soak runs and tests see it.
   constexpr int kAutopilotStuck = 3;
   if (autopilot && autopilot->stuck()) return kAutopilotStuck;
-  return demo ? CheckDemoEnd(*demo, options, ran, stateHash, out, err) : 0;
+  return demo && !options.benchmark ? CheckDemoEnd(*demo, options, ran, stateHash, out, err) : 0;
 }
 
 }  // namespace app

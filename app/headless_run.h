@@ -15,4 +15,9 @@ inline constexpr int64_t kHeadlessFrameNs = 16'666'667;
 // exit status: 0 after a clean run, 2 when content or stored settings could not be used.
 int RunHeadless(const Options& options, std::ostream& out, std::ostream& err);
 
+// The program's count of heap allocations so far, for the benchmark's allocations a frame; a
+// program that counts none leaves it unset and the benchmark says so.
+using HeapAllocationCount = uint64_t (*)();
+void SetHeapAllocationCount(HeapAllocationCount count);
+
 }  // namespace app

@@ -12,6 +12,7 @@
 #include "app/flag_parser.h"
 #include "app/headless_run.h"
 #include "app/window_run.h"
+#include "bench/heap_allocations.h"
 
 namespace {
 
@@ -40,6 +41,7 @@ int main(int argc, char** argv) {
     std::cout << "undercroft " UC_VERSION "\n";
     return 0;
   }
+  app::SetHeapAllocationCount(&bench::HeapAllocations);
   services::AdvertMode::SetForProgram(app::ChosenAdvertMode(*options, std::getenv(app::kAdvertsVariable), std::cerr));
   // With no display and nothing asked of the run, the game plays itself until the run ends.
   if (!HasDisplay() && !options->headless && !options->frames && !options->benchmark && options->inputsFile.empty() &&

@@ -71,8 +71,9 @@ void Controls::SetAxis(std::string_view name, float value) {
 void Controls::AddAxisMotion(std::string_view name, float delta) {
   BeginFrameIfNew();
   if (!std::isfinite(delta)) return;
-  Tell(Write::AxisMotion, name, delta);
-  auto it = axes_.try_emplace(std::string(name)).first;
+  auto [it, added] = axes_.try_emplace(std::string(name));
+  // No motion on an axis already fed motion changes nothing; only a change is worth telling.
+  if (added || !it->second.relative || delta != 0) Tell(Write::AxisMotion, name, delta);
   if (!it->second.relative) {
     it->second.relative = true;
     it->second.value = 0;

@@ -67,7 +67,7 @@ public:
   void ReleaseButton(std::string_view name);
 
   // --- watching the sources ------------------------------------------------------------------
-  // Told of every set that changes an axis (a value not a number as the 0 it becomes), motion,
+  // Told of every set or motion that changes an axis (a value not a number as the 0 it becomes),
   // press and release as it is written; none stops it. What a demo of the run records.
   enum class Write { SetAxis, AxisMotion, Press, Release };
   using WriteObserver = std::function<void(Write write, std::string_view name, float value)>;
