@@ -11,8 +11,6 @@ namespace app {
 
 namespace {
 
-// A demo of an hour's play stays far below this.
-constexpr uintmax_t kMaxDemoBytes = 64u << 20;
 constexpr const char* kFirstLine = "# undercroft demo ";
 
 nlohmann::json SettingJson(const std::string& key, const engine::SettingsStore::Value& value) {

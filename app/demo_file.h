@@ -33,6 +33,8 @@
 namespace app {
 
 inline constexpr int kDemoFormat = 1;
+// The largest demo read or written: hours of play (an hour of the autopilot's is about 25 MiB).
+inline constexpr uintmax_t kMaxDemoBytes = 256u << 20;
 
 struct DemoStart {
   std::string version;

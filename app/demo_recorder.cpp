@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <functional>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -33,16 +34,21 @@ std::string TimeStamp() {
   return text;
 }
 
-// Keeps the newest `keep` demos of the folder (by name, which is by time).
+// Keeps the newest `keep` demos of the folder (by name, which is by time), and of those only as
+// many as fit in kDemoFolderBytes, the newest always.
 void Prune(const fs::path& folder, size_t keep) {
   std::error_code ec;
   std::vector<fs::path> demos;
   for (auto it = fs::directory_iterator(folder, ec); !ec && it != fs::directory_iterator(); it.increment(ec)) {
     if (it->path().extension() == ".demo" && it->is_regular_file(ec)) demos.push_back(it->path());
   }
-  if (demos.size() <= keep) return;
-  std::sort(demos.begin(), demos.end());
-  for (size_t i = 0; i + keep < demos.size(); ++i) fs::remove(demos[i], ec);
+  std::sort(demos.begin(), demos.end(), std::greater<>());
+  uintmax_t total = 0;
+  for (size_t i = 0; i < demos.size(); ++i) {
+    const uintmax_t size = fs::file_size(demos[i], ec);
+    total += ec ? 0 : size;
+    if (i > 0 && (i >= keep || total > kDemoFolderBytes)) fs::remove(demos[i], ec);
+  }
 }
 
 // A float as the shortest text that reads back as the same float.
@@ -83,6 +89,15 @@ std::unique_ptr<DemoRecorder> DemoRecorder::Start(const fs::path& dataDir, const
 DemoRecorder::~DemoRecorder() { StopListening(); }
 
 void DemoRecorder::Write(const std::string& line) {
+  if (full_) return;
+  if (written_ + line.size() > kMaxDemoBytes - 4096) {
+    // Room is kept for the end line's absence to say the rest: a demo cut here replays to here.
+    full_ = true;
+    std::fprintf(stderr, "undercroft: this run's demo reached %ju MiB and records no more; it replays up to here\n",
+                 kMaxDemoBytes >> 20);
+    return;
+  }
+  written_ += line.size();
   out_ << line;
   out_.flush();
 }

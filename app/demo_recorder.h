@@ -20,6 +20,8 @@ class World;
 namespace app {
 
 inline constexpr size_t kKeptDemos = 20;
+// Older demos go, beyond the newest, once the folder holds more than this.
+inline constexpr uintmax_t kDemoFolderBytes = 1024u << 20;
 
 class DemoRecorder {
 public:
@@ -47,6 +49,8 @@ private:
 
   std::filesystem::path file_;
   std::ofstream out_;
+  uintmax_t written_ = 0;
+  bool full_ = false;  // the demo reached kMaxDemoBytes: it records no more
   engine::World* world_ = nullptr;
 };
 
