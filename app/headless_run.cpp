@@ -85,6 +85,16 @@ void SetMainCameraAspect(engine::World& world, float aspect) {
 
 HeapAllocationCount heapAllocationCount = nullptr;
 
+#ifdef UC_SANITIZER_CANARY
+// Reads one element past a heap block: the address sanitizer must stop the run here.
+void SanitizerCanary() {
+  std::vector<int> block(4, 0);
+  volatile size_t past = block.size();
+  volatile int read = block.data()[past];
+  (void)read;
+}
+#endif
+
 uint64_t HeapAllocations() { return heapAllocationCount ? heapAllocationCount() : 0; }
 
 }  // namespace
@@ -205,6 +215,9 @@ int RunHeadless(const Options& options, std::ostream& out, std::ostream& err) {
       for (const std::string& line : autopilot->TakeNews()) out << "autopilot: " << line << "\n";
       if (autopilot->finished()) break;
     }
+#ifdef UC_SANITIZER_CANARY
+    if (ran == 120) SanitizerCanary();
+#endif
     parts = {};
     const uint64_t allocationsBefore = HeapAllocations();
     const auto start = std::chrono::steady_clock::now();
