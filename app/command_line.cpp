@@ -2,6 +2,7 @@
 
 #include <ostream>
 
+#include "app/daily_run.h"
 #include "app/flag_parser.h"
 
 namespace app {
@@ -20,6 +21,12 @@ const char* const kUsage =
     "  --content DIR       read content from DIR\n"
     "  --inputs FILE       play a timed script of rig events and UI clicks (see the README)\n"
     "  --dump-state FILE   write every object's declared fields to FILE as JSON at exit\n"
+    "  --daily [DATE]      play the daily run: the seed of today (UTC), or of DATE (YYYY-MM-DD), the\n"
+    "                      same for every player, from a new game kept apart from your progress\n"
+    "  --mod DIR           lay a mod (a folder shaped like the content folder) over the content, file\n"
+    "                      by file; may be repeated, later ones win; the data folder's mods/ come first\n"
+    "  --play-demo FILE    replay a recorded run (every run records one in demos/ of the data folder)\n"
+    "                      and check that it ends in the recorded state; with --headless, headless\n"
     "  --windowed          open a window (the default)\n"
     "  --fullscreen        fill the screen\n"
     "  --width N           window width in pixels (1 to 16384, default 1280)\n"
@@ -32,8 +39,11 @@ const char* const kUsage =
     "  --fps-cap N         draw at most N frames a second (0 to 1000; 0: no cap)\n"
     "  --adverts MODE      what every advert does: finished, skipped, failed, never (never ready) or\n"
     "                      mix:SEED (a seeded mix); also $UNDERCROFT_ADVERTS, which the flag overrides\n"
-    "  --benchmark         a fixed seeded headless run that prints frame-time figures; it keeps its\n"
-    "                      stored settings in memory and never touches the player's\n"
+    "  --benchmark         a timedemo: replays the run recorded in the content's demos/timedemo.demo\n"
+    "                      headless and prints frame-time percentiles, each part's share, heap\n"
+    "                      allocations a frame, the machine and the state hash; its stored settings\n"
+    "                      are the recording's, in memory, never the player's\n"
+    "  --benchmark-json FILE  with --benchmark, write the same figures to FILE as JSON\n"
     "  --help              show this text\n"
     "  --version           show the version\n"
     "\n"
@@ -42,8 +52,10 @@ const char* const kUsage =
     "\n"
     "exit status:\n"
     "  0   the run ended normally\n"
-    "  2   the content, the stored settings, the input script or an output file could not be used\n"
+    "  2   the content, the stored settings, the input script, the demo or an output file could not be used\n"
     "      (outputs are checked before the run and are never the stored settings)\n"
+    "  3   the autopilot could not go on\n"
+    "  4   a replayed demo did not end in the state it recorded\n"
     "  64  bad command line\n"
     "  130, 143  SIGINT or SIGTERM ended the run, its outputs written\n";
 
@@ -52,6 +64,7 @@ std::optional<Options> ParseCommandLine(const std::vector<std::string>& args, st
   static const std::vector<KnownFlag> kFlags = {
       {"--headless"},
       {"--benchmark"},
+      {"--benchmark-json", V::Required, "a file"},
       {"--autopilot", V::Optional, "a floor number"},
       {"--help"},
       {"--version"},
@@ -66,6 +79,9 @@ std::optional<Options> ParseCommandLine(const std::vector<std::string>& args, st
       {"--scene", V::Required, "a scene name"},
       {"--inputs", V::Required, "a file"},
       {"--dump-state", V::Required, "a file"},
+      {"--play-demo", V::Required, "a file"},
+      {"--daily", V::Optional, "a date"},
+      {"--mod", V::Required, "a folder"},
       {"--screenshot", V::Required, "a file"},
       {"--frame-stats"},
       {"--fps-cap", V::Required, "a number"},
@@ -137,6 +153,46 @@ std::optional<Options> ParseCommandLine(const std::vector<std::string>& args, st
     return std::nullopt;
   }
   text("--screenshot", options.screenshot);
+  text("--play-demo", options.playDemoFile);
+  text("--benchmark-json", options.benchmarkJson);
+  if (!options.benchmarkJson.empty() && !options.benchmark) {
+    error = std::string("--benchmark-json goes with --benchmark") + kSeeHelp;
+    return std::nullopt;
+  }
+  if (options.benchmark) {
+    // The timedemo holds its own seed, scene and input.
+    for (const char* other : {"--seed", "--scene", "--inputs", "--autopilot", "--play-demo"}) {
+      if (flags->Has(other)) {
+        error = std::string("--benchmark replays the recorded timedemo: ") + other + " cannot be given with it" + kSeeHelp;
+        return std::nullopt;
+      }
+    }
+  }
+  options.mods = flags->Values("--mod");
+  if (flags->Has("--daily")) {
+    const std::string* date = flags->Value("--daily");
+    options.daily = date && !date->empty() ? *date : TodayUtc();
+    if (!IsDailyDate(options.daily)) {
+      error = "--daily expects a date as YYYY-MM-DD, got \"" + options.daily + "\"" + kSeeHelp;
+      return std::nullopt;
+    }
+    for (const char* other : {"--seed", "--play-demo", "--benchmark"}) {
+      if (flags->Has(other)) {
+        error = std::string("--daily plays the seed of the day: ") + other + " cannot be given with it" + kSeeHelp;
+        return std::nullopt;
+      }
+    }
+  }
+  if (!options.playDemoFile.empty()) {
+    // A demo holds its own seed, scene, input and screen: nothing else may steer the replay.
+    for (const char* other : {"--seed", "--scene", "--inputs", "--autopilot", "--benchmark", "--frames", "--width",
+                              "--height"}) {
+      if (flags->Has(other)) {
+        error = std::string("--play-demo replays a recorded run: ") + other + " cannot be given with it" + kSeeHelp;
+        return std::nullopt;
+      }
+    }
+  }
   return options;
 }
 

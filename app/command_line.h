@@ -14,6 +14,7 @@ namespace app {
 struct Options {
   bool headless = false;
   bool benchmark = false;
+  std::string benchmarkJson;  // where the benchmark writes its figures as JSON
   bool autopilot = false;               // the built-in player bot plays (autopilot.h)
   std::optional<int> autopilotStopFloor;  // with the bot: the run ends when this floor (as shown) begins
   bool help = false;
@@ -25,6 +26,9 @@ struct Options {
   std::string scene;
   std::string inputsFile;     // a timed script of rig events and UI clicks (input_script.h)
   std::string dumpStateFile;  // where to write the state at exit (state_dump.h)
+  std::string playDemoFile;   // a recorded run to replay (demo_file.h)
+  std::vector<std::string> mods;  // --mod folders, in the order given
+  std::string daily;          // the date of the daily run to play ("2027-01-03"); empty for a normal run
   std::optional<bool> fullscreen;
   int width = 1280;
   int height = 720;

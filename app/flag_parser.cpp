@@ -10,6 +10,14 @@ const std::string* ParsedFlags::Value(std::string_view flag) const {
   return it == values_.end() ? nullptr : &it->second;
 }
 
+std::vector<std::string> ParsedFlags::Values(std::string_view flag) const {
+  std::vector<std::string> values;
+  for (const auto& [name, value] : given_) {
+    if (name == flag) values.push_back(value);
+  }
+  return values;
+}
+
 namespace {
 
 // Arguments are shown as given, but a hostile or binary one stays one short printable line.
@@ -69,6 +77,7 @@ std::optional<ParsedFlags> ParseFlags(const std::vector<std::string>& args, cons
       }
     }
     parsed.values_[name] = value;
+    parsed.given_.emplace_back(name, value);
   }
   return parsed;
 }

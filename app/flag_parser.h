@@ -28,11 +28,14 @@ class ParsedFlags {
 public:
   bool Has(std::string_view flag) const { return values_.count(std::string(flag)) > 0; }
   const std::string* Value(std::string_view flag) const;
+  // Every value of a flag that may be given more than once, in the order given.
+  std::vector<std::string> Values(std::string_view flag) const;
 
 private:
   friend std::optional<ParsedFlags> ParseFlags(const std::vector<std::string>&, const std::vector<KnownFlag>&,
                                                std::string&);
   std::map<std::string, std::string> values_;
+  std::vector<std::pair<std::string, std::string>> given_;  // every flag and value, in order
 };
 
 // Null on a bad command line, with the one line to print in `error` (without the program name).

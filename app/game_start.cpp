@@ -5,7 +5,10 @@
 #include <system_error>
 
 #include "app/content_check.h"
+#include "app/content_digest.h"
 #include "app/content_location.h"
+#include "app/daily_run.h"
+#include "app/demo_session.h"
 #include "engine/content/content_library.h"
 #include "engine/core/type_registry.h"
 #include "engine/core/world.h"
@@ -20,19 +23,68 @@ StartedGame::StartedGame() = default;
 StartedGame::StartedGame(StartedGame&&) noexcept = default;
 StartedGame::~StartedGame() = default;
 
-std::optional<StartedGame> StartGame(const Options& options, std::ostream& err) {
+std::vector<std::filesystem::path> RunContent::folders() const {
+  std::vector<std::filesystem::path> folders = {dir};
+  for (const Mod& mod : mods) folders.push_back(mod.folder);
+  return folders;
+}
+
+std::optional<RunContent> LocateRunContent(const Options& options, std::ostream& err) {
+  RunContent content;
+  content.dir = options.contentDir.empty() ? DefaultContentDir() : options.contentDir;
+  std::error_code ec;
+  if (!std::filesystem::is_directory(content.dir, ec)) {
+    err << "undercroft: no content folder at " << content.dir << "\n";
+    return std::nullopt;
+  }
+  std::string problem;
+  const std::filesystem::path dataDir = options.benchmark ? "" : engine::ResolveDataDirectory(options.dataDir);
+  auto mods = FindMods(options.mods, dataDir, problem);
+  if (!mods) {
+    err << "undercroft: " << problem << "\n";
+    return std::nullopt;
+  }
+  content.mods = std::move(*mods);
+  return content;
+}
+
+std::unique_ptr<engine::ContentLibrary> OpenRunContent(const RunContent& content,
+                                                       std::vector<engine::ContentError>& errors) {
+  return engine::ContentLibrary::Open(content.dir, errors, Overlays(content.mods));
+}
+
+std::unique_ptr<engine::SettingsStore> OpenRunSettings(const Options& options, const Demo* replay, std::ostream& err) {
+  if (replay) return DemoSettings(replay->start);
+  if (options.benchmark) return engine::SettingsStore::OpenInMemory();
+  std::string notice;
+  auto dataDir = engine::ResolveDataDirectory(options.dataDir);
+  auto settings = engine::SettingsStore::Open(dataDir / engine::kSettingsFileName, &notice);
+  if (!notice.empty()) err << "undercroft: " << notice << "\n";
+  if (options.daily.empty()) return settings;
+  notice.clear();
+  auto daily = OpenDailyStore(dataDir, options.daily, *settings, notice);
+  if (!notice.empty()) err << "undercroft: " << notice << "\n";
+  return daily;
+}
+
+uint64_t RunSeed(const Options& options, const Demo* replay) {
+  if (replay) return replay->start.seed;
+  if (!options.daily.empty()) return DailySeed(options.daily);
+  if (options.seed) return *options.seed;
+  return options.benchmark ? 1 : engine::Random::ClockSeed();
+}
+
+std::optional<StartedGame> StartGame(const Options& options, const Demo* replay, std::ostream& err) {
   engine::RegisterEngineTypes(engine::TypeRegistry::Global());
   game::RegisterGameTypes(engine::TypeRegistry::Global());
 
   StartedGame game;
   std::vector<engine::ContentError> errors;
-  const std::string contentDir = options.contentDir.empty() ? DefaultContentDir() : options.contentDir;
-  std::error_code ec;
-  if (!std::filesystem::is_directory(contentDir, ec)) {
-    err << "undercroft: no content folder at " << contentDir << "\n";
-    return std::nullopt;
-  }
-  game.content = engine::ContentLibrary::Open(contentDir, errors);
+  std::optional<RunContent> located = LocateRunContent(options, err);
+  if (!located) return std::nullopt;
+  game.contentFolders = *located;
+  const std::string& contentDir = located->dir;
+  game.content = OpenRunContent(*located, errors);
   // The whole content is checked as the headless game and the validator check it.
   std::vector<engine::ContentError> warnings;
   if (game.content && errors.empty()) {
@@ -48,12 +100,13 @@ std::optional<StartedGame> StartGame(const Options& options, std::ostream& err) 
   }
   PrintGameWarnings(warnings, err);
 
-  std::string notice;
-  auto dataDir = engine::ResolveDataDirectory(options.dataDir);
-  auto settings = engine::SettingsStore::Open(dataDir / engine::kSettingsFileName, &notice);
-  if (!notice.empty()) err << "undercroft: " << notice << "\n";
-
-  game.seed = options.seed ? *options.seed : (options.benchmark ? 1 : engine::Random::ClockSeed());
+  std::unique_ptr<engine::SettingsStore> settings = OpenRunSettings(options, replay, err);
+  game.seed = RunSeed(options, replay);
+  game.scene = replay                  ? replay->start.scene
+               : options.scene.empty() ? game.content->project().firstScene
+                                       : options.scene;
+  std::string problem;
+  if (!replay) game.demoStart = DescribeStart(ContentDigest(located->folders(), problem), *located, game.seed, game.scene, options, *settings);
   engine::WorldOptions worldOptions;
   worldOptions.seed = game.seed;
   worldOptions.scenes = game.content.get();
@@ -61,7 +114,6 @@ std::optional<StartedGame> StartGame(const Options& options, std::ostream& err) 
   worldOptions.settings = std::move(settings);
   game.world = std::make_unique<engine::World>(std::move(worldOptions));
 
-  game.scene = options.scene.empty() ? game.content->project().firstScene : options.scene;
   if (!game.content->HasScene(game.scene)) {
     err << "undercroft: no scene named \"" << game.scene << "\" (scenes:";
     for (const std::string& name : game.content->sceneNames()) err << " \"" << name << "\"";

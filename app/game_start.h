@@ -4,32 +4,60 @@
 // its first scene, each problem said once on `err`.
 
 #include <cstdint>
+#include <filesystem>
+#include <vector>
 #include <iosfwd>
 #include <memory>
 #include <optional>
 #include <string>
 
 #include "app/command_line.h"
+#include "app/demo_file.h"
+#include "app/mods.h"
 
 namespace engine {
 class ContentLibrary;
+struct ContentError;
+class SettingsStore;
 class World;
 }  // namespace engine
 
 namespace app {
 
+// The content a run plays: the content folder and the mods laid over it.
+struct RunContent {
+  std::string dir;
+  std::vector<Mod> mods;
+  std::vector<std::filesystem::path> folders() const;  // the content folder, then each mod's
+};
+// None (said on `err`) when the content folder or a mod cannot be used. A benchmark takes only the
+// --mod folders, not the data folder's mods/.
+std::optional<RunContent> LocateRunContent(const Options& options, std::ostream& err);
+// Opens the library of that content; its problems go to `errors`.
+std::unique_ptr<engine::ContentLibrary> OpenRunContent(const RunContent& content, std::vector<engine::ContentError>& errors);
+
 struct StartedGame {
   std::unique_ptr<engine::ContentLibrary> content;
   std::unique_ptr<engine::World> world;
+  RunContent contentFolders;
   std::string scene;
   uint64_t seed = 0;
+  DemoStart demoStart;  // what the run started from, stored settings included, for its demo
   StartedGame();
   StartedGame(StartedGame&&) noexcept;
   ~StartedGame();
 };
 
+// The stored settings a run plays with: the demo's for a replay (the benchmark's too), else in
+// memory for a benchmark, the
+// daily store for a daily run, else the player's. Problems are said on `err`.
+std::unique_ptr<engine::SettingsStore> OpenRunSettings(const Options& options, const Demo* replay, std::ostream& err);
+// The seed a run plays: the demo's, the day's, --seed's, 1 for a benchmark, else from the clock.
+uint64_t RunSeed(const Options& options, const Demo* replay);
+
 // None (after saying why on `err`) when the content, the scene or the stored settings cannot be
-// used; the exit status is then 2.
-std::optional<StartedGame> StartGame(const Options& options, std::ostream& err);
+// used; the exit status is then 2. With `replay`, the demo's seed, scene and stored settings (in
+// memory: a replay never touches the player's).
+std::optional<StartedGame> StartGame(const Options& options, const Demo* replay, std::ostream& err);
 
 }  // namespace app

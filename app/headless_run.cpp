@@ -9,15 +9,21 @@
 
 #include "app/autopilot.h"
 #include "app/content_check.h"
+#include "app/content_digest.h"
 #include "app/content_location.h"
+#include "app/demo_session.h"
+#include "app/floor_scene_check.h"
+#include "app/game_start.h"
 #include "app/input_script.h"
 #include "app/state_dump.h"
 #include "app/stop_signal.h"
+#include "app/timedemo.h"
 #include "engine/content/content_library.h"
 #include "engine/core/state_hash.h"
 #include "engine/core/type_registry.h"
 #include "engine/core/world.h"
 #include "engine/register_engine_types.h"
+#include "engine/render_data/camera.h"
 #include "engine/settings/data_directory.h"
 #include "engine/settings/settings_store.h"
 #include "game/flow/game_manager.h"
@@ -30,18 +36,6 @@ namespace {
 
 void PrintErrors(const std::vector<engine::ContentError>& errors, std::ostream& err) {
   for (const engine::ContentError& e : errors) err << e.ToString() << "\n";
-}
-
-void PrintFrameTimes(std::vector<double> ms, std::ostream& out) {
-  if (ms.empty()) return;
-  std::sort(ms.begin(), ms.end());
-  double total = 0;
-  for (double m : ms) total += m;
-  auto at = [&](double q) { return ms[std::min(ms.size() - 1, static_cast<size_t>(q * static_cast<double>(ms.size())))]; };
-  char line[160];
-  std::snprintf(line, sizeof line, "frame time: mean %.4f ms, median %.4f ms, 99th percentile %.4f ms, worst %.4f ms\n",
-                total / static_cast<double>(ms.size()), at(0.5), at(0.99), ms.back());
-  out << line;
 }
 
 // Builds the scene into a scratch world, waking nothing, so a broken scene is refused before the
@@ -81,7 +75,34 @@ void PrintRunSummary(engine::World& world, std::ostream& out, std::ostream& err)
   for (const std::string& line : game::RunSummaryLines(*record)) out << prefix << line << "\n";
 }
 
+// The first enabled camera of an active object tagged "MainCamera": the one a window draws with.
+void SetMainCameraAspect(engine::World& world, float aspect) {
+  world.VisitObjects([aspect](engine::GameObject& object) {
+    if (!object.activeInHierarchy() || !object.CompareTag("MainCamera")) return true;
+    auto* camera = object.GetComponent<engine::Camera>();
+    if (!camera || !camera->enabled()) return true;
+    camera->SetAspect(aspect);
+    return false;
+  });
+}
+
+HeapAllocationCount heapAllocationCount = nullptr;
+
+#ifdef UC_SANITIZER_CANARY
+// Reads one element past a heap block: the address sanitizer must stop the run here.
+void SanitizerCanary() {
+  std::vector<int> block(4, 0);
+  volatile size_t past = block.size();
+  volatile int read = block.data()[past];
+  (void)read;
+}
+#endif
+
+uint64_t HeapAllocations() { return heapAllocationCount ? heapAllocationCount() : 0; }
+
 }  // namespace
+
+void SetHeapAllocationCount(HeapAllocationCount count) { heapAllocationCount = count; }
 
 int RunHeadless(const Options& options, std::ostream& out, std::ostream& err, const ScreenshotWriter& writeScreenshot) {
   engine::RegisterEngineTypes(engine::TypeRegistry::Global());
@@ -97,14 +118,17 @@ int RunHeadless(const Options& options, std::ostream& out, std::ostream& err, co
     }
   }
 
-  const std::string contentDir = options.contentDir.empty() ? DefaultContentDir() : options.contentDir;
-  std::error_code ec;
-  if (!std::filesystem::is_directory(contentDir, ec)) {
-    err << "undercroft: no content folder at " << contentDir << "\n";
-    return 2;
-  }
+  std::optional<RunContent> located = LocateRunContent(options, err);
+  if (!located) return 2;
+  const std::string& contentDir = located->dir;
+  // A replay plays its demo; the benchmark plays the timedemo shipped with the content.
+  std::optional<Demo> demo;
+  if (!options.playDemoFile.empty()) demo = OpenDemoToPlay(options, *located, err);
+  if (options.benchmark) demo = OpenTimedemo(*located, err);
+  if ((!options.playDemoFile.empty() || options.benchmark) && !demo) return 2;
+  if (demo) script = demo->script;
   std::vector<engine::ContentError> errors;
-  auto content = engine::ContentLibrary::Open(contentDir, errors);
+  auto content = OpenRunContent(*located, errors);
   // The whole content is checked before the game starts, as undercroft-validate checks it, so a
   // broken scene or template is found now and not when a run first reaches it. What it loads
   // stays loaded for the game.
@@ -121,7 +145,9 @@ int RunHeadless(const Options& options, std::ostream& out, std::ostream& err, co
     return 2;
   }
 
-  const std::string scene = options.scene.empty() ? content->project().firstScene : options.scene;
+  const std::string scene = demo                    ? demo->start.scene
+                            : options.scene.empty() ? content->project().firstScene
+                                                    : options.scene;
   if (!content->HasScene(scene)) {
     err << "undercroft: no scene named \"" << scene << "\" (scenes:";
     for (const std::string& name : content->sceneNames()) err << " \"" << name << "\"";
@@ -133,17 +159,19 @@ int RunHeadless(const Options& options, std::ostream& out, std::ostream& err, co
   PrintGameWarnings(warnings, err);
 
   // The benchmark keeps a store of its own, so timing the game never touches the player's progress.
-  std::unique_ptr<engine::SettingsStore> settings;
-  if (options.benchmark) {
-    settings = engine::SettingsStore::OpenInMemory();
-  } else {
-    std::string notice;
-    auto dataDir = engine::ResolveDataDirectory(options.dataDir);
-    settings = engine::SettingsStore::Open(dataDir / engine::kSettingsFileName, &notice);
-    if (!notice.empty()) err << "undercroft: " << notice << "\n";
+  // A replay starts from the settings its run started from, and never touches the player's.
+  std::unique_ptr<engine::SettingsStore> settings = OpenRunSettings(options, demo ? &*demo : nullptr, err);
+  const uint64_t seed = RunSeed(options, demo ? &*demo : nullptr);
+  // Every run of the player's is recorded; a benchmark's and a replay's are not.
+  std::unique_ptr<DemoRecorder> recorder;
+  if (!options.benchmark && !demo) {
+    std::string problem;
+    const std::string digest = ContentDigest(located->folders(), problem);
+    if (digest.empty()) err << "undercroft: no demo of this run: " << problem << "\n";
+    if (!digest.empty()) {
+      recorder = RecordDemo(options, DescribeStart(digest, *located, seed, scene, options, *settings), err);
+    }
   }
-
-  const uint64_t seed = options.seed ? *options.seed : (options.benchmark ? 1 : engine::Random::ClockSeed());
   engine::WorldOptions worldOptions;
   worldOptions.seed = seed;
   worldOptions.scenes = content.get();
@@ -157,19 +185,32 @@ int RunHeadless(const Options& options, std::ostream& out, std::ostream& err, co
     return 2;
   }
 
-  const int frames = options.frames ? *options.frames : options.autopilot ? kAutopilotFrameLimit : kDemoFrames;
+  if (recorder) recorder->Listen(world);
+  const int frames = demo               ? std::min(DemoFrames(*demo), options.frames.value_or(kMaxFrames))
+                     : options.frames   ? *options.frames
+                     : options.autopilot ? kAutopilotFrameLimit
+                                         : kDemoFrames;
   std::optional<Autopilot> autopilot;
   if (options.autopilot) autopilot.emplace(seed, options.autopilotStopFloor);
-  const char* note = options.frames      ? ""
+  const char* note = options.frames || demo ? ""
                      : options.autopilot ? " at most (the autopilot plays until the run ends)"
                                          : " (a short demo; --frames N runs longer)";
+  if (!located->mods.empty()) out << "undercroft: mods in use: " << ModsText(located->mods) << "\n";
   out << "undercroft: headless run of scene \"" << scene << "\", " << frames << " frames of 1/60 s, seed " << seed << note
+      << (options.daily.empty() ? "" : ", the daily run of " + options.daily)
       << "\n";
 
   // Clicks land where a window of the asked size would put the buttons.
-  const engine::Vector2 screen{static_cast<float>(options.width), static_cast<float>(options.height)};
-  std::vector<double> frameMs;
-  if (options.benchmark) frameMs.reserve(static_cast<size_t>(frames));
+  const engine::Vector2 screen = demo ? engine::Vector2{static_cast<float>(demo->start.width),
+                                                        static_cast<float>(demo->start.height)}
+                                      : engine::Vector2{static_cast<float>(options.width),
+                                                        static_cast<float>(options.height)};
+  // The camera takes the screen's shape as a window's renderer gives it, so a run plays and
+  // hashes the same headless and in a window of that size.
+  world.renderHook = [&world, aspect = screen.x / screen.y] { SetMainCameraAspect(world, aspect); };
+  BenchmarkStats stats(options.benchmark ? static_cast<size_t>(frames) : 0);
+  engine::FrameProfile parts;
+  if (options.benchmark) world.ProfileInto(&parts);
   int ran = 0;
   for (; ran < frames && !world.quitRequested() && !StopSignal(); ++ran) {
     if (script) script->GiveFrame(world, static_cast<uint64_t>(ran) + 1, screen, err);
@@ -178,15 +219,23 @@ int RunHeadless(const Options& options, std::ostream& out, std::ostream& err, co
       for (const std::string& line : autopilot->TakeNews()) out << "autopilot: " << line << "\n";
       if (autopilot->finished()) break;
     }
-    auto start = std::chrono::steady_clock::now();
+#ifdef UC_SANITIZER_CANARY
+    if (ran == 120) SanitizerCanary();
+#endif
+    parts = {};
+    const uint64_t allocationsBefore = HeapAllocations();
+    const auto start = std::chrono::steady_clock::now();
     world.RunFrame(kHeadlessFrameNs);
     if (options.benchmark) {
-      frameMs.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+      const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+      stats.AddFrame(ms, HeapAllocations() - allocationsBefore, parts);
     }
   }
+  if (recorder) recorder->StopListening();
   world.Quit();
+  world.ProfileInto(nullptr);
   if (StopSignal()) err << "undercroft: stopped by signal " << StopSignalName() << " after " << ran << " frames\n";
-  if (script && script->eventsLeft() > 0) {
+  if (script && script->eventsLeft() > 0 && !demo) {
     err << "undercroft: " << script->eventsLeft() << " input event(s) come after the last frame run and were not given\n";
   }
 
@@ -194,9 +243,23 @@ int RunHeadless(const Options& options, std::ostream& out, std::ostream& err, co
   std::snprintf(gameTime, sizeof gameTime, "%.3f", world.time().time());
   out << "ran " << ran << " frames, " << gameTime << " s of game time, scene \"" << world.activeScene().name << "\", "
       << world.objectCount() << " objects\n";
-  if (options.benchmark) PrintFrameTimes(std::move(frameMs), out);
-  out << "state hash: " << engine::FormatHash(engine::StateHash(world)) << "\n";
+  const std::string stateHash = engine::FormatHash(engine::StateHash(world));
+  if (options.benchmark) {
+    // A shortened run ends elsewhere than the recording by design: nothing to compare then.
+    const bool whole = demo->end && static_cast<uint64_t>(ran) == demo->end->frames;
+    stats.Print(stateHash, whole ? demo->end->stateHash : "", heapAllocationCount != nullptr, out);
+    std::string problem;
+    if (!options.benchmarkJson.empty() && !stats.WriteJson(options.benchmarkJson, stateHash, whole ? demo->end->stateHash : "", heapAllocationCount != nullptr, problem)) {
+      err << "undercroft: " << problem << "\n";
+      return 2;
+    }
+  } else {
+    out << "state hash: " << stateHash << "\n";
+  }
   if (!options.benchmark) PrintRunSummary(world, out, err);
+  if (recorder) {
+    recorder->Finish(static_cast<uint64_t>(ran), stateHash);
+  }
   bool outputsWritten = true;
   if (!options.dumpStateFile.empty()) {
     std::string problem;
@@ -221,7 +284,8 @@ int RunHeadless(const Options& options, std::ostream& out, std::ostream& err, co
   if (!outputsWritten) return 2;
   // A run the autopilot found stuck, or with no way on, fails: soak runs and tests see it.
   constexpr int kAutopilotStuck = 3;
-  return autopilot && autopilot->stuck() ? kAutopilotStuck : 0;
+  if (autopilot && autopilot->stuck()) return kAutopilotStuck;
+  return demo && !options.benchmark ? CheckDemoEnd(*demo, options, ran, stateHash, out, err) : 0;
 }
 
 }  // namespace app

@@ -27,4 +27,9 @@ using ScreenshotWriter = std::function<bool(engine::World& world, const Options&
 // used, 128 + the signal's number when a signal stopped the run (stop_signal.h).
 int RunHeadless(const Options& options, std::ostream& out, std::ostream& err, const ScreenshotWriter& writeScreenshot = {});
 
+// The program's count of heap allocations so far, for the benchmark's allocations a frame; a
+// program that counts none leaves it unset and the benchmark says so.
+using HeapAllocationCount = uint64_t (*)();
+void SetHeapAllocationCount(HeapAllocationCount count);
+
 }  // namespace app

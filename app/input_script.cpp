@@ -11,6 +11,7 @@
 #include "engine/ui/selectable.h"
 #include "engine/ui/ui_hit_test.h"
 #include "engine/ui/ui_rect.h"
+#include "rig/control_names.h"
 #include "rig/controls.h"
 
 namespace app {
@@ -48,6 +49,34 @@ std::string NameProblem(const std::string& name) {
     if (u < 0x20 || u == 0x7f) return "the name holds a control character";
   }
   return "";
+}
+
+// "PATH at U V": the path alone in `event.name` and the point in `event.at`. False (with what is
+// wrong) for a point outside the widget.
+bool SplitClickPoint(InputEvent& event, std::string& problem) {
+  const size_t at = event.name.rfind(" at ");
+  if (at == std::string::npos) return true;
+  auto [u, v] = FirstWord(Trim(event.name.substr(at + 4)));
+  engine::Vector2 point{0, 0};
+  if (!ParseFloat(u, point.x) || !ParseFloat(v, point.y)) return true;  // " at " is part of the name
+  if (point.x < 0 || point.x > 1 || point.y < 0 || point.y > 1) {
+    problem = "a click's point lies within its widget: 0 to 1 across and up";
+    return false;
+  }
+  event.name = Trim(event.name.substr(0, at));
+  event.at = point;
+  return true;
+}
+
+// Empty when `name` is one of `known`; else what is wrong, listing the names there are.
+template <class Names>
+std::string UnknownControl(const std::string& name, const Names& known, const char* kind, const char* kinds) {
+  std::string list;
+  for (std::string_view k : known) {
+    if (k == name) return "";
+    list += (list.empty() ? "" : ", ") + std::string(k);
+  }
+  return std::string("no ") + kind + " named \"" + name.substr(0, 40) + "\" (" + kinds + ": " + list + ")";
 }
 
 // The object a click names: the path from a root object, or else the first object in lookup order
@@ -100,15 +129,18 @@ std::optional<InputScript> InputScript::Parse(const std::string& text, const std
     lastFrame = event.frame;
 
     auto [verb, argument] = FirstWord(rest);
-    if (verb == "press" || verb == "release" || verb == "click" || verb == "key" || verb == "keydown" ||
-        verb == "keyup") {
+    if (verb == "press" || verb == "release" || verb == "key" || verb == "keydown" || verb == "keyup") {
       event.kind = verb == "press"     ? InputEvent::Kind::Press
                    : verb == "release" ? InputEvent::Kind::Release
-                   : verb == "click"   ? InputEvent::Kind::Click
                    : verb == "key"     ? InputEvent::Kind::Key
                    : verb == "keydown" ? InputEvent::Kind::KeyDown
                                        : InputEvent::Kind::KeyUp;
       event.name = argument;
+    } else if (verb == "click") {
+      event.kind = InputEvent::Kind::Click;
+      event.name = argument;
+      std::string problem;
+      if (!SplitClickPoint(event, problem)) return refuse(lineNumber, problem);
     } else if (verb == "axis" || verb == "motion") {
       event.kind = verb == "axis" ? InputEvent::Kind::Axis : InputEvent::Kind::Motion;
       const size_t space = argument.find_last_of(" \t");
@@ -125,6 +157,14 @@ std::optional<InputScript> InputScript::Parse(const std::string& text, const std
                                     "\" (expected press, release, axis, motion, click, key, keydown or keyup)");
     }
     if (std::string problem = NameProblem(event.name); !problem.empty()) return refuse(lineNumber, problem);
+    // A misspelt control would otherwise be pressed and read by nothing, and the replay go astray.
+    std::string unknown;
+    if (event.kind == InputEvent::Kind::Press || event.kind == InputEvent::Kind::Release) {
+      unknown = UnknownControl(event.name, rig::control::kButtons, "button", "buttons");
+    } else if (event.kind == InputEvent::Kind::Axis || event.kind == InputEvent::Kind::Motion) {
+      unknown = UnknownControl(event.name, rig::control::kAxes, "axis", "axes");
+    }
+    if (!unknown.empty()) return refuse(lineNumber, unknown);
     script.events_.push_back(std::move(event));
   }
   return script;
@@ -190,8 +230,9 @@ void InputScript::GiveFrame(engine::World& world, uint64_t frame, engine::Vector
           report("the object is not a button on a canvas");
         } else {
           // Through the engine's UI, as a player's click: a covered or disabled button stays unpressed.
-          const engine::Vector2 centre = rect->ComputeScreenRect(screenSize).center();
-          engine::Selectable* pressed = engine::UIClick(world, centre, screenSize);
+          const engine::ScreenRect area = rect->ComputeScreenRect(screenSize);
+          const engine::Vector2 point = e.at ? area.min + *e.at * area.size : area.center();
+          engine::Selectable* pressed = engine::UIClick(world, point, screenSize);
           if (pressed != object->GetComponent<engine::Selectable>()) {
             report(pressed ? "another widget lies over it (\"" + pressed->gameObject().HierarchyPath() + "\")"
                            : "the button is covered or not interactable");

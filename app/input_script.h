@@ -9,6 +9,7 @@
 //   60 axis Horizontal 1       the rig's axis "Horizontal" is set to 1 (a stick or a key)
 //   61 motion Mouse X 2.5      2.5 of look motion on "Mouse X" for that frame (a mouse, a swipe)
 //   90 click MainMenu/NEW GAME presses the UI button at that object path, as a click at its centre
+//   91 click Options/Volume at 0.25 0.5   a click a quarter of the way across the widget, half way up
 //   95 key Down                the keyboard's key at the place of a US layout's Down arrow is
 //                              pressed and let go, through the window's own key path
 //   96 keydown W               held from frame 96 ...
@@ -22,8 +23,9 @@
 // line (or to the number, for axis and motion), so they may hold spaces. A click's path starts at
 // a root object or at any object further down ("MainMenu/NEW GAME" finds "Canvas/MainMenu/NEW GAME").
 //
-// The script is outside input: the file is bounded in size, every line is checked, and a bad line
-// is refused with its line number and what is wrong.
+// The script is outside input: the file is bounded in size, every line is checked (a press or an
+// axis names one of the rig's controls, rig/control_names.h), and a bad line is refused with its
+// line number and what is wrong.
 
 #include <cstdint>
 #include <filesystem>
@@ -49,6 +51,7 @@ struct InputEvent {
   Kind kind = Kind::Press;
   std::string name;  // a button, an axis, an object path or a key
   float value = 0;   // axis and motion
+  std::optional<engine::Vector2> at;  // a click's point within its widget, 0..1 across and up
 };
 
 class InputScript {

@@ -17,6 +17,7 @@
 #include "app/stop_signal.h"
 #include "app/window_run.h"
 #include "engine/settings/data_directory.h"
+#include "bench/heap_allocations.h"
 
 namespace {
 
@@ -54,9 +55,11 @@ int main(int argc, char** argv) {
     return 2;
   }
   app::InstallStopSignals();
+  app::SetHeapAllocationCount(&bench::HeapAllocations);
   services::AdvertMode::SetForProgram(app::ChosenAdvertMode(*options, std::getenv(app::kAdvertsVariable), std::cerr));
   // With no display and nothing asked of the run, the game plays itself until the run ends.
-  if (!HasDisplay() && !options->headless && !options->frames && !options->benchmark && options->inputsFile.empty()) {
+  if (!HasDisplay() && !options->headless && !options->frames && !options->benchmark && options->inputsFile.empty() &&
+      options->playDemoFile.empty()) {
     options->autopilot = true;
   }
   if (!options->headless && !options->benchmark) {

@@ -13,6 +13,9 @@
 #include "app/content_location.h"
 #include "app/content_schema.h"
 #include "app/flag_parser.h"
+#include "app/floor_scene_check.h"
+#include "app/mods.h"
+#include "app/name_suggestions.h"
 #include "app/type_reference.h"
 #include "engine/content/content_library.h"
 #include "engine/content/suggestion.h"
@@ -30,6 +33,8 @@ constexpr const char* kUsage =
     "flags (--flag value and --flag=value both work):\n"
     "  --content DIR          the content folder to check (default: the one beside the program,\n"
     "                         ../share/undercroft/content; a build folder links it to the source's)\n"
+    "  --mod DIR              check the content with this mod laid over it, file by file (may be\n"
+    "                         repeated, later ones win); problems in a mod's files name the mod\n"
     "  --types [NAME]         list every type content may name with its fields; with NAME, that one\n"
     "                         type with its defaults, ranges and enumeration values\n"
     "  --markdown             with --types, print the type tables of content/README.md\n"
@@ -72,11 +77,15 @@ int UpdateReadme(const app::TypeReference& types, const std::string& file) {
   return 0;
 }
 
-int Validate(const std::string& contentDir) {
+int Validate(const std::string& contentDir, const std::vector<std::string>& modFolders) {
   std::error_code ec;
   if (!std::filesystem::is_directory(contentDir, ec)) return Fail("no content folder at " + contentDir);
+  std::string problem;
+  const auto mods = app::FindMods(modFolders, "", problem);
+  if (!mods) return Fail(problem);
+  if (!mods->empty()) std::cout << "mods laid over the content: " << app::ModsText(*mods) << "\n";
   std::vector<engine::ContentError> errors;
-  std::unique_ptr<engine::ContentLibrary> library = engine::ContentLibrary::Open(contentDir, errors);
+  std::unique_ptr<engine::ContentLibrary> library = engine::ContentLibrary::Open(contentDir, errors, app::Overlays(*mods));
   app::ContentCheck check;
   if (library) {
     check = app::CheckContent(*library);
@@ -109,7 +118,7 @@ int main(int argc, char** argv) {
       {"--content", V::Required, "a folder"}, {"--types", V::Optional, "a type name"},
       {"--markdown"},                         {"--update-readme", V::Required, "a file"},
       {"--schema", V::Required, "a folder"},  {"--help"},
-      {"--version"},
+      {"--version"},                          {"--mod", V::Required, "a folder"},
   };
   std::string error;
   auto parsed = app::ParseFlags(std::vector<std::string>(argv + 1, argv + argc), flags, error);
@@ -152,5 +161,5 @@ int main(int argc, char** argv) {
     }
     return 0;
   }
-  return Validate(parsed->Value("--content") ? *parsed->Value("--content") : app::DefaultContentDir());
+  return Validate(parsed->Value("--content") ? *parsed->Value("--content") : app::DefaultContentDir(), parsed->Values("--mod"));
 }

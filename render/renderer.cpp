@@ -24,12 +24,15 @@ void Renderer::Draw(engine::World& world, engine::Vector2 pointSize, int width, 
   sceneWidth_ = std::max(1, static_cast<int>(std::lround(static_cast<float>(width) * scale)));
   sceneHeight_ = std::max(1, static_cast<int>(std::lround(static_cast<float>(height) * scale)));
   if (gpuTimer_) gpuTimer_->Begin(GpuTimer::kScene);
+  // The camera's aspect is the window's, exactly, so the game sees the same camera whatever the
+  // scene is drawn at.
+  const float aspect = height > 0 ? static_cast<float>(width) / static_cast<float>(height) : 1.0f;
   if (scale < 1.0f) {
     sceneTarget_.Bind(sceneWidth_, sceneHeight_);
-    scene_->Draw(world, sceneWidth_, sceneHeight_);
+    scene_->Draw(world, sceneWidth_, sceneHeight_, aspect);
     sceneTarget_.BlitToWindow(width, height);
   } else {
-    scene_->Draw(world, width, height);
+    scene_->Draw(world, width, height, aspect);
   }
   if (gpuTimer_) {
     gpuTimer_->End();

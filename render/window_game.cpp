@@ -2,7 +2,10 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <ostream>
+#include <thread>
 
 #include "engine/audio/audio_system.h"
 #include "engine/core/world.h"
@@ -10,6 +13,7 @@
 #include "render/audio_device.h"
 #include "render/frame/frame_pacer.h"
 #include "render/frame/frame_stats.h"
+#include "render/frame/playback_control.h"
 #include "render/frame/screenshot.h"
 #include "render/input/input_devices.h"
 #include "render/input/rig_control_sink.h"
@@ -51,6 +55,22 @@ private:
   game::PlayerOptions seen_;
 };
 
+// World frames one picture may run at normal speed before the game slows down instead.
+constexpr int64_t kMaxStepsPerPicture = 4;
+
+// The viewer's keys of a playback; the window's devices are not read, so nothing the viewer does
+// reaches the recorded run. False when the viewer closed the window.
+bool PollPlayback(PlaybackControl& playback, std::ostream& out) {
+  SDL_Event event;
+  bool open = true;
+  while (SDL_PollEvent(&event)) {
+    if (event.type == SDL_QUIT) open = false;
+    if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_CLOSE) open = false;
+    if (playback.Handle(event)) out << playback.Describe() << "\n" << std::flush;
+  }
+  return open;
+}
+
 }  // namespace
 
 std::optional<int> RunWindowGame(engine::World& world, const WindowGameOptions& options, std::ostream& out,
@@ -89,19 +109,51 @@ std::optional<int> RunWindowGame(engine::World& world, const WindowGameOptions& 
     drawMs += Ms(Clock::now() - start);
   };
 
+  // Game time owed by real time and not yet stepped; the first picture is owed at once.
   Clock::time_point previous = Clock::now();
-  int64_t deltaNs = engine::Time::kNanosecondsPerSecond / 60;
+  int64_t owedNs = options.stepNs;
+  PlaybackControl playback;
+  bool drawThisFrame = false;
+  const auto drawHook = world.renderHook;
+  world.renderHook = [&]() {
+    if (drawThisFrame) drawHook();
+  };
   const auto stopped = [&] { return world.quitRequested() || (options.stopRequested && options.stopRequested()); };
   while (!stopped() && (!options.frames || frame < *options.frames)) {
     const Clock::time_point frameStart = Clock::now();
-    // A script's keys are queued before the devices are polled, so they reach the frame they name.
-    if (options.beforeFrame) options.beforeFrame(static_cast<uint64_t>(frame) + 1, window->pointSize());
-    if (!input.Poll(world, static_cast<float>(engine::Time::ToSeconds(deltaNs)))) world.RequestQuit();
+    const int64_t sinceNs = std::chrono::duration_cast<std::chrono::nanoseconds>(frameStart - previous).count();
+    previous = frameStart;
+    if (options.playback) {
+      if (!PollPlayback(playback, out)) world.RequestQuit();
+      owedNs += static_cast<int64_t>(static_cast<double>(sinceNs) * playback.speed());
+    } else {
+      if (!input.Poll(world, static_cast<float>(engine::Time::ToSeconds(sinceNs)))) world.RequestQuit();
+      owedNs += sinceNs;
+    }
     if (stopped()) break;
     follower.Follow();
 
+    const int64_t most = kMaxStepsPerPicture * std::max<int64_t>(1, static_cast<int64_t>(playback.speed()));
+    int64_t steps = std::min(owedNs / options.stepNs, most);
+    if (options.frames) steps = std::min<int64_t>(steps, *options.frames - frame);
+    if (steps == 0) {
+      // Nothing is due: wait for the next step (or, paused, for the viewer) rather than redraw.
+      const int64_t waitNs = playback.paused() ? 10'000'000 : options.stepNs - owedNs;
+      std::this_thread::sleep_for(std::chrono::nanoseconds(std::max<int64_t>(waitNs, 0)));
+      continue;
+    }
+    // Owed time past what a picture may run is dropped: the game slows down instead.
+    owedNs = std::min(owedNs - steps * options.stepNs, options.stepNs);
+
     drawMs = 0;
-    world.RunFrame(deltaNs);
+    for (int64_t step = 0; step < steps && !stopped(); ++step) {
+      drawThisFrame = step + 1 == steps;
+      // A script's keys queued here reach the game through the devices' next poll.
+      if (options.beforeFrame) options.beforeFrame(static_cast<uint64_t>(frame) + 1, window->pointSize());
+      if (world.quitRequested()) break;
+      world.RunFrame(options.stepNs);
+      ++frame;
+    }
     const Clock::time_point swapStart = Clock::now();
     window->Swap();
     drawMs += Ms(Clock::now() - swapStart);
@@ -114,12 +166,8 @@ std::optional<int> RunWindowGame(engine::World& world, const WindowGameOptions& 
       audio = AudioDevice::Open(engine::AudioSystem::Of(world), error);
       if (!audio) err << "undercroft: " << error << "; playing without sound\n";
     }
-    ++frame;
     pacer.Wait(PacedRate(world, options));
-    const Clock::time_point now = Clock::now();
-    stats.Record(workMs - drawMs, drawMs, Ms(now - frameStart));
-    deltaNs = std::chrono::duration_cast<std::chrono::nanoseconds>(now - previous).count();
-    previous = now;
+    stats.Record(workMs - drawMs, drawMs, Ms(Clock::now() - frameStart));
   }
   world.renderHook = nullptr;
   // However the run ended (its frames done, the game or the autopilot quitting, the window closed,
@@ -130,6 +178,7 @@ std::optional<int> RunWindowGame(engine::World& world, const WindowGameOptions& 
     renderer->Draw(world, window->pointSize(), window->drawableWidth(), window->drawableHeight(), input.pointerLook());
     lastPicture = ReadFramebuffer(window->drawableWidth(), window->drawableHeight());
   }
+  if (options.beforeQuit) options.beforeQuit();
   world.Quit();
 
   int status = 0;

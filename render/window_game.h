@@ -1,8 +1,11 @@
 #pragma once
 
-// The game in a window: each frame polls the devices, runs the world's frame (which draws through
-// its render hook), shows the picture and waits out the rest of the frame's time. Closing the
-// window quits through the engine's quit, so the stored settings are committed.
+// The game in a window. The simulation steps at a fixed rate whatever the drawing rate: each pass
+// polls the devices, runs as many world frames of `stepNs` as real time owes (the last of them
+// draws through the world's render hook), shows the picture and waits for the next step. A seeded
+// run in the window therefore plays exactly as the same run headless. A machine too slow to keep
+// up runs at most a few steps a picture and the game slows down rather than skipping ahead.
+// Closing the window quits through the engine's quit, so the stored settings are committed.
 
 #include <chrono>
 #include <cstdint>
@@ -22,15 +25,21 @@ namespace render {
 
 struct WindowGameOptions {
   WindowOptions window;
-  std::optional<int> frames;      // stop after this many; none: until the window closes
+  std::optional<int> frames;      // stop after this many world frames; none: until the window closes
+  int64_t stepNs = 16'666'667;    // the game time of one world frame, as a headless run steps it
   std::optional<int> fpsCap;      // overrides the game's target frame rate; 0 is no cap
   std::string screenshot;         // a PNG of the last frame drawn
   bool frameStats = false;
-  // Called before each frame with its number (from 1) and the window's size in points: where an
-  // input script gives its events.
+  // Watching a recorded run: the devices feed nothing to the game; keys change the speed instead
+  // (+ or = faster, - slower, 0 or Backspace back to normal, Space pauses and resumes).
+  bool playback = false;
+  // Called before each world frame with its number (from 1) and the window's size in points: where
+  // an input script gives its events.
   std::function<void(uint64_t frame, engine::Vector2 windowSize)> beforeFrame;
   // Asked before each frame: true ends the run as its last frame would (a signal, say).
   std::function<bool()> stopRequested;
+  // Called once the last frame has run, before the world quits.
+  std::function<void()> beforeQuit;
   std::chrono::steady_clock::time_point launched = std::chrono::steady_clock::now();
 };
 

@@ -3,6 +3,7 @@
 // The names of the rig's controls: the axes, buttons and switches every input source writes and the
 // player's input reads. Content binds on-screen controls to the same names.
 
+#include <array>
 #include <string_view>
 
 namespace rig::control {
@@ -31,5 +32,14 @@ inline constexpr std::string_view kLoadoutSlot[] = {"Slot1", "Slot2", "Slot3", "
 // Switches only
 inline constexpr std::string_view kGameplay = "Gameplay";          // every on-screen control of play
 inline constexpr std::string_view kWeaponSelect = "WeaponSelect";  // the weapon buttons
+
+// Every axis and every button a source may write: an input script naming another is refused.
+// "WeaponSelect" is a button too (the weapon icon at the top presses it) besides its switch.
+inline constexpr std::array kAxes = {kHorizontal, kVertical, kLookX, kLookY};
+inline constexpr std::array kButtons = {kAttack,      kZoom,          kReload,         kInteract,
+                                        kJump,        kRun,           kCrouch,         kPreviousWeapon,
+                                        kNextWeapon,  kClearWeapon,   kPause,          kWeaponSelect,
+                                        kLoadoutSlot[0], kLoadoutSlot[1], kLoadoutSlot[2], kLoadoutSlot[3],
+                                        kLoadoutSlot[4]};
 
 }  // namespace rig::control

@@ -58,16 +58,22 @@ float Controls::GetAxis(std::string_view name) const {
 
 void Controls::SetAxis(std::string_view name, float value) {
   BeginFrameIfNew();
-  auto it = axes_.try_emplace(std::string(name)).first;
-  it->second.value = std::isfinite(value) ? value : 0.0f;
+  auto [it, added] = axes_.try_emplace(std::string(name));
+  const float wanted = std::isfinite(value) ? value : 0.0f;
+  // A stick held still sets the same value every frame; only a change is worth telling.
+  const bool changes = added || it->second.value != wanted || it->second.relative || it->second.motion != 0;
+  it->second.value = wanted;
   it->second.relative = false;
   it->second.motion = 0;
+  if (changes) Tell(Write::SetAxis, name, wanted);
 }
 
 void Controls::AddAxisMotion(std::string_view name, float delta) {
   BeginFrameIfNew();
   if (!std::isfinite(delta)) return;
-  auto it = axes_.try_emplace(std::string(name)).first;
+  auto [it, added] = axes_.try_emplace(std::string(name));
+  // No motion on an axis already fed motion changes nothing; only a change is worth telling.
+  if (added || !it->second.relative || delta != 0) Tell(Write::AxisMotion, name, delta);
   if (!it->second.relative) {
     it->second.relative = true;
     it->second.value = 0;
@@ -103,6 +109,7 @@ bool Controls::GetButtonUp(std::string_view name) const {
 
 void Controls::PressButton(std::string_view name) {
   BeginFrameIfNew();
+  Tell(Write::Press, name, 1);
   std::deque<bool>& queued = buttons_.try_emplace(std::string(name)).first->second.queued;
   if (queued.size() >= kMaxQueuedEdges) queued.pop_front();
   queued.push_back(true);
@@ -110,6 +117,7 @@ void Controls::PressButton(std::string_view name) {
 
 void Controls::ReleaseButton(std::string_view name) {
   BeginFrameIfNew();
+  Tell(Write::Release, name, 0);
   auto it = buttons_.find(name);
   if (it == buttons_.end()) return;  // never pressed: nothing to let go
   std::deque<bool>& queued = it->second.queued;

@@ -23,6 +23,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <map>
 #include <string>
 #include <string_view>
@@ -64,6 +65,13 @@ public:
   bool GetButtonUp(std::string_view name) const;    // released this frame
   void PressButton(std::string_view name);
   void ReleaseButton(std::string_view name);
+
+  // --- watching the sources ------------------------------------------------------------------
+  // Told of every set or motion that changes an axis (a value not a number as the 0 it becomes),
+  // press and release as it is written; none stops it. What a demo of the run records.
+  enum class Write { SetAxis, AxisMotion, Press, Release };
+  using WriteObserver = std::function<void(Write write, std::string_view name, float value)>;
+  void ObserveWrites(WriteObserver observer) { observer_ = std::move(observer); }
 
   // --- switches -----------------------------------------------------------------------------
   // Records the switch; ApplySwitches shows and hides the controls bound to it.
@@ -119,6 +127,10 @@ private:
     std::deque<bool> queued;  // wanted held states, oldest first, not yet given to a frame
   };
 
+  void Tell(Write write, std::string_view name, float value) const {
+    if (observer_) observer_(write, name, value);
+  }
+
   // Gives what sources wrote since the last frame began to the frame now running, once per frame.
   void BeginFrameIfNew() const;
   void BeginFrame();
@@ -131,6 +143,7 @@ private:
   std::map<std::string, bool, std::less<>> switches_;
   std::vector<engine::Ref<TouchControl>> controls_;
   bool touchOnlyShown_ = true;
+  WriteObserver observer_;
 };
 
 }  // namespace rig

@@ -48,6 +48,17 @@ std::optional<AdvertMode> AdvertMode::Parse(std::string_view text) {
   return AdvertMode{Kind::Mix, seed};
 }
 
+std::string AdvertMode::ToString() const {
+  switch (kind) {
+    case Kind::Finished: return "finished";
+    case Kind::Skipped: return "skipped";
+    case Kind::Failed: return "failed";
+    case Kind::Never: return "never";
+    case Kind::Mix: return "mix:" + std::to_string(seed);
+  }
+  return "finished";
+}
+
 namespace {
 std::optional<AdvertMode>& ProgramMode() {
   static std::optional<AdvertMode> mode;

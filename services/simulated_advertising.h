@@ -50,6 +50,8 @@ struct AdvertMode {
   static constexpr const char* kChoices = "finished, skipped, failed, never or mix:SEED";
   // None for anything else (names are lower case; SEED is a whole number from 0 up).
   static std::optional<AdvertMode> Parse(std::string_view text);
+  // The words Parse reads back as this mode.
+  std::string ToString() const;
   // The stored behaviour with the mode laid over it.
   AdvertBehaviour Over(AdvertBehaviour stored) const;
 

@@ -22,6 +22,7 @@ public:
   void Unregister(LegacyAnimation& animation);
 
   void FrameStep(float dt) override;
+  FramePart framePart() const override { return FramePart::Animation; }
 
 private:
   std::vector<Ref<Animator>> animators_;

@@ -52,6 +52,7 @@ public:
   AudioListener* activeListener() const { return listeners_.empty() ? nullptr : listeners_.front(); }
 
   void FrameStep(float dt) override;
+  FramePart framePart() const override { return FramePart::Audio; }
   void LateFrameStep() override;
 
   // Used by sources and listeners as they are enabled and disabled.

@@ -57,8 +57,10 @@ ContentLibrary::~ContentLibrary() {
 }
 
 std::unique_ptr<ContentLibrary> ContentLibrary::Open(const std::filesystem::path& root,
-                                                     std::vector<ContentError>& errors) {
+                                                     std::vector<ContentError>& errors,
+                                                     const std::vector<Overlay>& overlays) {
   std::unique_ptr<ContentLibrary> library(new ContentLibrary(root));
+  for (const Overlay& overlay : overlays) library->folder_.AddOverlay(overlay.root, overlay.name);
   if (!library->folder_.exists()) {
     errors.push_back({root.string(), "", "no content folder here"});
     return nullptr;
@@ -436,21 +438,23 @@ std::shared_ptr<Asset> ContentLibrary::LoadAsset(const AssetDesc* kind, const st
 // --- validation ----------------------------------------------------------------------------------
 
 std::vector<std::string> ContentLibrary::ListJsonFiles(const std::string& folder, std::vector<ContentError>& errors) const {
-  std::vector<std::string> names;
-  const std::filesystem::path base = folder_.root() / folder;
-  std::error_code ec;
-  if (!std::filesystem::is_directory(base, ec)) return names;
-  std::filesystem::recursive_directory_iterator it(base, std::filesystem::directory_options::skip_permission_denied, ec);
-  for (; !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
-    const std::filesystem::path& path = it->path();
-    std::error_code typeError;
-    if (path.extension() != ".json" || it->is_directory(typeError)) continue;
-    std::string relative = path.lexically_relative(base).generic_string();
-    names.push_back(relative.substr(0, relative.size() - 5));
+  // The names of every folder laid, each once.
+  std::set<std::string> names;
+  for (const std::filesystem::path& root : folder_.roots()) {
+    const std::filesystem::path base = root / folder;
+    std::error_code ec;
+    if (!std::filesystem::is_directory(base, ec)) continue;
+    std::filesystem::recursive_directory_iterator it(base, std::filesystem::directory_options::skip_permission_denied, ec);
+    for (; !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
+      const std::filesystem::path& path = it->path();
+      std::error_code typeError;
+      if (path.extension() != ".json" || it->is_directory(typeError)) continue;
+      std::string relative = path.lexically_relative(base).generic_string();
+      names.insert(relative.substr(0, relative.size() - 5));
+    }
+    if (ec) errors.push_back({folder_.DisplayPath(folder), "", "cannot list the folder: " + ec.message()});
   }
-  if (ec) errors.push_back({folder_.DisplayPath(folder), "", "cannot list the folder: " + ec.message()});
-  std::sort(names.begin(), names.end());
-  return names;
+  return std::vector<std::string>(names.begin(), names.end());
 }
 
 std::vector<ContentError> ContentLibrary::ValidateAll(const SceneVisitor& sceneBuilt) {
@@ -479,13 +483,15 @@ std::vector<ContentError> ContentLibrary::ValidateAll(const SceneVisitor& sceneB
   // Every other folder holds assets, each file naming its type. Loading may meet asset kinds of
   // further folders; keep going until every one is covered.
   assetFolders_.insert(DataAsset::kAssetFolder);
-  std::error_code ec;
-  for (std::filesystem::directory_iterator it(folder_.root(), ec); !ec && it != std::filesystem::directory_iterator();
-       it.increment(ec)) {
-    std::error_code typeError;
-    const std::string name = it->path().filename().string();
-    if (it->is_directory(typeError) && name != "scenes" && name != "templates" && !name.starts_with(".")) {
-      assetFolders_.insert(name);
+  for (const std::filesystem::path& root : folder_.roots()) {
+    std::error_code ec;
+    for (std::filesystem::directory_iterator it(root, ec); !ec && it != std::filesystem::directory_iterator();
+         it.increment(ec)) {
+      std::error_code typeError;
+      const std::string name = it->path().filename().string();
+      if (it->is_directory(typeError) && name != "scenes" && name != "templates" && !name.starts_with(".")) {
+        assetFolders_.insert(name);
+      }
     }
   }
   std::set<std::string> done;

@@ -46,14 +46,25 @@ public:
   static constexpr size_t kMaxObjectsPerFile = 250'000;
   static constexpr size_t kMaxTemplateObjects = 500'000;
 
-  // Reads <root>/project.json. Null (with the reasons in `errors`) when there is no content folder
-  // or no readable project.json; otherwise the library, with any problems of project.json listed.
-  static std::unique_ptr<ContentLibrary> Open(const std::filesystem::path& root, std::vector<ContentError>& errors);
+  // A folder shaped like the content folder, laid over it file by file (a mod), and its name.
+  struct Overlay {
+    std::filesystem::path root;
+    std::string name;
+  };
+
+  // Reads <root>/project.json (or an overlay's, the last one's that has it). Null (with the
+  // reasons in `errors`) when there is no content folder or no readable project.json; otherwise
+  // the library, with any problems of project.json listed. Each overlay in turn replaces the files
+  // of those before it and of the content folder, and adds its own.
+  static std::unique_ptr<ContentLibrary> Open(const std::filesystem::path& root, std::vector<ContentError>& errors,
+                                              const std::vector<Overlay>& overlays = {});
   ~ContentLibrary() override;
 
   const ProjectSettings& project() const { return project_; }
   // The content folder, with symbolic links resolved.
   const std::filesystem::path& root() const { return folder_.root(); }
+  // The content folder and every overlay, in the order laid.
+  std::vector<std::filesystem::path> roots() const { return folder_.roots(); }
   // As project.json lists them.
   std::vector<std::string> sceneNames() const;
 

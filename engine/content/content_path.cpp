@@ -45,23 +45,45 @@ std::string ContentNameProblem(std::string_view name) {
   return "";
 }
 
-ContentFolder::ContentFolder(const std::filesystem::path& root) {
+ContentFolder::Layer ContentFolder::MakeLayer(const std::filesystem::path& root, std::string displayRoot) {
+  Layer layer;
   std::error_code ec;
   std::filesystem::path absolute = std::filesystem::absolute(root, ec);
   if (ec) absolute = root;
-  root_ = std::filesystem::weakly_canonical(absolute, ec);
-  if (ec) root_ = absolute.lexically_normal();
-  std::string name = root_.filename().string();
-  displayRoot_ = name.empty() ? root_.string() : name;
+  layer.root = std::filesystem::weakly_canonical(absolute, ec);
+  if (ec) layer.root = absolute.lexically_normal();
+  if (displayRoot.empty()) {
+    std::string name = layer.root.filename().string();
+    displayRoot = name.empty() ? layer.root.string() : name;
+  }
+  layer.displayRoot = std::move(displayRoot);
+  return layer;
+}
+
+ContentFolder::ContentFolder(const std::filesystem::path& root) { layers_.push_back(MakeLayer(root, "")); }
+
+void ContentFolder::AddOverlay(const std::filesystem::path& root, const std::string& name) {
+  layers_.push_back(MakeLayer(root, "mod " + name));
+}
+
+std::vector<std::filesystem::path> ContentFolder::roots() const {
+  std::vector<std::filesystem::path> roots;
+  for (const Layer& layer : layers_) roots.push_back(layer.root);
+  return roots;
 }
 
 bool ContentFolder::exists() const {
   std::error_code ec;
-  return std::filesystem::is_directory(root_, ec);
+  return std::filesystem::is_directory(root(), ec);
 }
 
 std::string ContentFolder::DisplayPath(std::string_view relative) const {
-  return displayRoot_ + "/" + std::string(relative);
+  for (auto layer = layers_.rbegin(); layer != layers_.rend(); ++layer) {
+    if (layer + 1 == layers_.rend() || FindIn(*layer, relative).status != Status::NotFound) {
+      return layer->displayRoot + "/" + std::string(relative);
+    }
+  }
+  return layers_.front().displayRoot + "/" + std::string(relative);
 }
 
 ContentFolder::Lookup ContentFolder::Find(std::string_view relative) const {
@@ -71,13 +93,24 @@ ContentFolder::Lookup ContentFolder::Find(std::string_view relative) const {
     lookup.problem = std::move(problem);
     return lookup;
   }
+  // The last folder laid that has the file gives it; one whose file is unusable says so.
+  for (auto layer = layers_.rbegin(); layer != layers_.rend(); ++layer) {
+    lookup = FindIn(*layer, relative);
+    if (lookup.status != Status::NotFound) return lookup;
+  }
+  return lookup;
+}
+
+ContentFolder::Lookup ContentFolder::FindIn(const Layer& layer, std::string_view relative) const {
+  Lookup lookup;
+  const std::filesystem::path& root = layer.root;
   std::error_code ec;
-  std::filesystem::path resolved = std::filesystem::weakly_canonical(root_ / std::string(relative), ec);
+  std::filesystem::path resolved = std::filesystem::weakly_canonical(root / std::string(relative), ec);
   if (ec) {
     lookup.status = Status::NotFound;
     return lookup;
   }
-  if (!IsInside(resolved, root_)) {
+  if (!IsInside(resolved, root)) {
     lookup.status = Status::Outside;
     lookup.problem = "leads outside the content folder (through a symbolic link)";
     return lookup;

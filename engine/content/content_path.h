@@ -3,10 +3,14 @@
 // Names in content ("enemies/imp", "scenes/floor.json") are untrusted: a name is a relative path
 // of letters, digits, spaces and "_.-" parts joined by '/', and the file it leads to must lie
 // inside the content folder once symbolic links are resolved.
+//
+// Other folders shaped alike (mods) may be laid over the content folder, file by file: a name
+// leads to the file of the last folder laid that has it, which must lie inside that folder.
 
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace engine {
 
@@ -16,11 +20,17 @@ std::string ContentNameProblem(std::string_view name);
 class ContentFolder {
 public:
   explicit ContentFolder(const std::filesystem::path& root);
+  // Lays `root` over the folders so far: its files replace theirs, name by name. Problems name its
+  // files "mod <name>/scenes/floor.json".
+  void AddOverlay(const std::filesystem::path& root, const std::string& name);
 
-  // The folder with symbolic links resolved.
-  const std::filesystem::path& root() const { return root_; }
+  // The content folder itself, with symbolic links resolved.
+  const std::filesystem::path& root() const { return layers_.front().root; }
+  // Every folder laid, the content folder first.
+  std::vector<std::filesystem::path> roots() const;
   bool exists() const;
-  // A file as users see it, relative to the content folder's parent: "content/scenes/floor.json".
+  // A file as users see it, in the folder that holds it: relative to the content folder's parent,
+  // "content/scenes/floor.json", or "mod <name>/scenes/floor.json" in a mod.
   std::string DisplayPath(std::string_view relative) const;
 
   enum class Status { Found, BadName, NotFound, Outside, NotRegular };
@@ -35,8 +45,14 @@ public:
   Lookup Find(std::string_view relative) const;
 
 private:
-  std::filesystem::path root_;
-  std::string displayRoot_;
+  struct Layer {
+    std::filesystem::path root;
+    std::string displayRoot;
+  };
+  static Layer MakeLayer(const std::filesystem::path& root, std::string displayRoot);
+  Lookup FindIn(const Layer& layer, std::string_view relative) const;
+
+  std::vector<Layer> layers_;  // the content folder first, then each overlay in order
 };
 
 }  // namespace engine

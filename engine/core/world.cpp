@@ -3,6 +3,7 @@
 #include "engine/core/scratch_vector.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 
 #include "engine/core/behaviour.h"
@@ -315,7 +316,27 @@ void World::ForEachBehaviour(F&& call) {
 template <class F>
 void World::ForEachSystem(F&& call) {
   // Systems are made on first use, possibly by a callback of another system: index, don't iterate.
-  for (size_t i = 0; i < systems_.size(); ++i) call(*systems_[i]);
+  if (!profile_) {
+    for (size_t i = 0; i < systems_.size(); ++i) call(*systems_[i]);
+    return;
+  }
+  for (size_t i = 0; i < systems_.size(); ++i) {
+    const auto start = std::chrono::steady_clock::now();
+    call(*systems_[i]);
+    (*profile_)[systems_[i]->framePart()] +=
+        std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - start).count();
+  }
+}
+
+template <class F>
+void World::Timed(FramePart part, F&& work) {
+  if (!profile_) {
+    work();
+    return;
+  }
+  const auto start = std::chrono::steady_clock::now();
+  work();
+  (*profile_)[part] += std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - start).count();
 }
 
 void World::RunFixedSteps() {
@@ -326,7 +347,7 @@ void World::RunFixedSteps() {
   while (time_.fixedAccumulatorNs_ >= step) {
     time_.fixedAccumulatorNs_ -= step;
     time_.inFixedStep_ = true;
-    ForEachBehaviour([](Behaviour& b) { b.FixedUpdate(); });
+    Timed(FramePart::Behaviours, [&] { ForEachBehaviour([](Behaviour& b) { b.FixedUpdate(); }); });
     ForEachSystem([&](WorldSystem& s) { s.FixedStep(time_.fixedDeltaTime()); });
     time_.inFixedStep_ = false;
   }
@@ -334,6 +355,7 @@ void World::RunFixedSteps() {
 
 void World::RunFrame(int64_t unscaledDeltaNs) {
   if (unscaledDeltaNs < 0) unscaledDeltaNs = 0;
+  inFrame_ = true;
   ++time_.frameCount_;
   time_.unscaledDeltaNs_ = unscaledDeltaNs;
   time_.unscaledTimeNs_ += unscaledDeltaNs;
@@ -342,25 +364,28 @@ void World::RunFrame(int64_t unscaledDeltaNs) {
   time_.timeNs_ += time_.deltaNs_;
   time_.fixedAccumulatorNs_ += time_.deltaNs_;
 
-  RunPendingStarts();
+  Timed(FramePart::Other, [&] { RunPendingStarts(); });
   RunFixedSteps();
-  RunPendingStarts();
-  ForEachBehaviour([](Behaviour& b) { b.Update(); });
+  Timed(FramePart::Other, [&] { RunPendingStarts(); });
+  Timed(FramePart::Behaviours, [&] { ForEachBehaviour([](Behaviour& b) { b.Update(); }); });
   ForEachSystem([&](WorldSystem& s) { s.FrameStep(time_.deltaTime()); });
-  routines_.ResumeDue();
-  ForEachBehaviour([](Behaviour& b) { b.LateUpdate(); });
+  Timed(FramePart::Routines, [&] { routines_.ResumeDue(); });
+  Timed(FramePart::Behaviours, [&] { ForEachBehaviour([](Behaviour& b) { b.LateUpdate(); }); });
   ForEachSystem([](WorldSystem& s) { s.LateFrameStep(); });
-  ForEachBehaviour([](Behaviour& b) { b.OnInterfaceDraw(); });
-  if (renderHook) renderHook();
+  Timed(FramePart::Interface, [&] { ForEachBehaviour([](Behaviour& b) { b.OnInterfaceDraw(); }); });
+  if (renderHook) Timed(FramePart::Drawing, [&] { renderHook(); });
 
   // End of frame.
-  CommitSettings();
-  RemoveDestroyed();
-  if (requestedScene_) {
-    std::string name = std::move(*requestedScene_);
-    requestedScene_.reset();
-    LoadSceneNow(name);
-  }
+  Timed(FramePart::Other, [&] {
+    CommitSettings();
+    RemoveDestroyed();
+    if (requestedScene_) {
+      std::string name = std::move(*requestedScene_);
+      requestedScene_.reset();
+      LoadSceneNow(name);
+    }
+  });
+  inFrame_ = false;
 }
 
 void World::Quit() {

@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "engine/core/event.h"
+#include "engine/core/frame_profile.h"
 #include "engine/core/game_object.h"
 #include "engine/core/project_settings.h"
 #include "engine/core/time.h"
@@ -72,6 +73,8 @@ public:
   virtual void FrameStep(float /*dt*/) {}       // after Update, before routines
   virtual void LateFrameStep() {}               // after LateUpdate
   virtual void SceneLoaded(const Scene& /*scene*/) {}  // after a scene's objects are awake, before sceneLoaded
+  // The part of the frame its steps count to when the frame is profiled.
+  virtual FramePart framePart() const { return FramePart::Other; }
 };
 
 struct WorldOptions {
@@ -139,8 +142,12 @@ public:
   // Calls OnApplicationQuit on every live behaviour and commits the stored settings.
   void Quit();
   bool quitRequested() const { return quitRequested_; }
+  // True while RunFrame runs: what is written then comes from the game itself, not from outside.
+  bool inFrame() const { return inFrame_; }
   void RequestQuit() { quitRequested_ = true; }
   std::function<void()> renderHook;  // the renderer draws here; headless runs leave it empty
+  // Each frame from now on adds its parts' times to `profile` (none stops it). The benchmark's.
+  void ProfileInto(FrameProfile* profile) { profile_ = profile; }
 
   Time& time() { return time_; }
   const Time& time() const { return time_; }
@@ -205,6 +212,9 @@ private:
   void ForEachBehaviour(F&& call);
   template <class F>
   void ForEachSystem(F&& call);
+  // Runs `work`, adding its time to `part` of the profile when there is one.
+  template <class F>
+  void Timed(FramePart part, F&& work);
   // Commits the frame's settings; a failure is reported once, when it starts, and again when
   // saving works once more. Pending writes are kept and tried again every frame.
   void CommitSettings();
@@ -252,6 +262,8 @@ private:
   std::vector<ContentError> lastLoadErrors_;
   int building_ = 0;
   bool quitRequested_ = false;
+  bool inFrame_ = false;
+  FrameProfile* profile_ = nullptr;
   bool quitDone_ = false;
   bool settingsSaving_ = true;  // the last commit succeeded
 };

@@ -16,6 +16,7 @@ class LocalAvoidanceAgent;
 
 class LocalAvoidance final : public WorldSystem {
 public:
+  FramePart framePart() const override { return FramePart::Navigation; }
   static LocalAvoidance& Of(World& world);
 
   LocalAvoidance();

@@ -77,6 +77,7 @@ public:
   int agentCount() const { return static_cast<int>(agents_.size()); }
 
   void FrameStep(float dt) override;
+  FramePart framePart() const override { return FramePart::Navigation; }
   void SceneLoaded(const Scene& scene) override;
 
   struct Impl;  // the Detour side; nav_mesh_internal.h

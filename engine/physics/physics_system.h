@@ -43,6 +43,7 @@ public:
   static PhysicsSystem& Of(World& world);
 
   void FixedStep(float dt) override;
+  FramePart framePart() const override { return FramePart::Physics; }
 
   // Brings the physics world up to date with the scene: colliders and bodies moved, re-layered
   // or reconfigured since the last step. Queries do this themselves.

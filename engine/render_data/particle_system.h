@@ -84,6 +84,7 @@ public:
   void Register(ParticleSystem& system);
   void Unregister(ParticleSystem& system);
   void FrameStep(float dt) override;
+  FramePart framePart() const override { return FramePart::Animation; }
 
   // How many of `wanted` new particles may be born now; they count as alive from here on.
   int Grant(int wanted);

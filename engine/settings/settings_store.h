@@ -61,8 +61,11 @@ class SettingsStore {
   bool hasPendingWrites() const;
   const std::filesystem::path& file() const;  // empty for in-memory
 
- private:
   using Value = std::variant<int, float, std::string>;
+  // Every key with its value, in key order, pending writes included: what a run started from.
+  const std::map<std::string, Value, std::less<>>& entries() const { return values_; }
+
+ private:
   // The SQLite connection and its prepared statements; only the source file knows SQLite.
   struct Connection;
   // kUnwritable: every key was loaded, but the write check failed.

@@ -5,6 +5,7 @@
 #include "engine/ui/graphic.h"
 #include "engine/ui/selectable.h"
 #include "engine/ui/ui_rect.h"
+#include "engine/ui/widget_press.h"
 
 namespace engine {
 
@@ -54,8 +55,7 @@ Selectable* UIHitTest(World& world, Vector2 screenPoint, Vector2 screenSize) {
 Selectable* UIClick(World& world, Vector2 screenPoint, Vector2 screenSize) {
   Selectable* target = UIHitTest(world, screenPoint, screenSize);
   if (!target) return nullptr;
-  const UIRect* rect = target->GetComponent<UIRect>();
-  target->OnPointerClick(screenPoint, rect ? rect->ComputeScreenRect(screenSize) : ScreenRect{{0, 0}, screenSize});
+  PressWidget(*target, screenPoint, screenSize);
   return target;
 }
 

@@ -79,6 +79,7 @@ void RunSummary::Begin(const GameManager& manager) {
   running_ = true;
   record_ = RunRecord{};
   record_.seed = world_.random().seed();
+  record_.daily = world_.settings().GetString(kDailyRunDateKey);
   record_.firstFloor = RecordedFloor(manager);
   record_.deepestFloor = record_.firstFloor;
   startedAtNs_ = world_.time().timeNs();

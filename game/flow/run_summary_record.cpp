@@ -149,6 +149,7 @@ std::string RunRecordToJson(const RunRecord& record) {
   object["orbsGathered"] = record.orbsGathered;
   object["runes"] = std::move(runes);
   object["secondsPlayed"] = record.secondsPlayed;
+  if (!record.daily.empty()) object["daily"] = record.daily;
   return object.dump();
 }
 
@@ -176,6 +177,13 @@ std::optional<RunRecord> RunRecordFromJson(std::string_view text, std::string& p
                   read.Int("orbsGathered", 0, kMaxOrbs, record.orbsGathered) && read.Runes("runes", record.runes) &&
                   read.Seconds("secondsPlayed", record.secondsPlayed);
   if (!ok) return std::nullopt;
+  if (auto daily = object.find("daily"); daily != object.end()) {
+    if (!daily->is_string() || daily->get<std::string>().size() != 10) {
+      problem = "daily: expected a date as \"2027-01-03\"";
+      return std::nullopt;
+    }
+    record.daily = daily->get<std::string>();
+  }
   if (record.deepestFloor < record.firstFloor) {
     problem = "deepestFloor: " + std::to_string(record.deepestFloor) + " lies above firstFloor " +
               std::to_string(record.firstFloor);
@@ -250,8 +258,10 @@ std::string OutcomeText(const RunRecord& record) {
 
 std::vector<std::string> RunSummaryLines(const RunRecord& record) {
   return {
-      OutcomeText(record) + ", seed " + std::to_string(record.seed) + " (--seed " + std::to_string(record.seed) +
-          " replays it)",
+      record.daily.empty() ? OutcomeText(record) + ", seed " + std::to_string(record.seed) + " (--seed " +
+                                 std::to_string(record.seed) + " replays it)"
+                           : OutcomeText(record) + ", daily run of " + record.daily + ", seed " +
+                                 std::to_string(record.seed) + " (--daily " + record.daily + " replays it)",
       "floors reached " + std::to_string(record.floorsReached()) + " (" + FloorsText(record) + "), rooms cleared " +
           std::to_string(record.roomsCleared) + ", time played " + TimePlayedText(record.secondsPlayed),
       "enemies killed " + std::to_string(record.totalKills()) + ": " + KillsByKindText(record),

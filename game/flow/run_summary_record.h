@@ -19,6 +19,8 @@ namespace game {
 
 // The stored key of the last finished run.
 inline constexpr const char* kLastRunSummaryKey = "LastRunSummary";
+// Present in the store of a daily run: the UTC date ("2027-01-03") whose seed it plays.
+inline constexpr const char* kDailyRunDateKey = "DailyRunDate";
 // A stored value longer than this is not read at all: a real one is a few hundred bytes.
 inline constexpr size_t kMaxStoredRunSummaryBytes = 64 * 1024;
 // At most this many enemy kinds are kept; a run meets nine, a boss or two besides.
@@ -41,6 +43,7 @@ struct RunRecord {
   int orbsGathered = 0;
   std::vector<RuneType> runes;  // held when the run ended, in rune order
   double secondsPlayed = 0;     // game time: a paused game does not count
+  std::string daily;            // the date of the daily run this was ("2027-01-03"); empty for others
 
   int totalKills() const;
   // Floors from the first to the deepest, both counted.

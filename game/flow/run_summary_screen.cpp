@@ -50,7 +50,8 @@ void RunSummaryScreen::ShowRun(const RunRecord& record) {
   Show(orbsText, Line("ORBS GATHERED", std::to_string(record.orbsGathered)));
   Show(runesText, Line("RUNES HELD", RunesText(record)));
   Show(timeText, Line("TIME PLAYED", TimePlayedText(record.secondsPlayed)));
-  Show(seedText, Line("SEED", std::to_string(record.seed)));
+  Show(seedText, Line("SEED", std::to_string(record.seed) +
+                                   (record.daily.empty() ? "" : "  (DAILY RUN OF " + record.daily + ")")));
   if (panel) panel->SetActive(true);
   // The on-screen controls draw over every canvas of the scene and do nothing for a dead player
   // or at the ending; every later scene load or the spawn room shows them again.

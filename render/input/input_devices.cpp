@@ -10,6 +10,8 @@
 #include "engine/ui/slider.h"
 #include "engine/ui/toggle.h"
 #include "engine/ui/ui_hit_test.h"
+#include "engine/ui/ui_rect.h"
+#include "engine/ui/widget_press.h"
 #include "render/window/window.h"
 #include "game/menus/player_options.h"
 #include "rig/controls.h"
@@ -18,7 +20,7 @@
 
 namespace render {
 
-bool PressPauseButton(engine::World& world) {
+bool PressPauseButton(engine::World& world, engine::Vector2 screenSize) {
   engine::Button* pause = nullptr;
   world.VisitObjects([&pause](engine::GameObject& object) {
     if (!object.activeInHierarchy()) return true;
@@ -32,7 +34,11 @@ bool PressPauseButton(engine::World& world) {
     }
     return true;
   });
-  return pause && pause->Click();
+  if (!pause) return false;
+  // As a click at its centre, so a recording of the run sees it.
+  const auto* rect = pause->GetComponent<engine::UIRect>();
+  engine::PressWidget(*pause, rect ? rect->ComputeScreenRect(screenSize).center() : screenSize * 0.5f, screenSize);
+  return true;
 }
 
 bool MenuShown(engine::World& world) {
@@ -150,7 +156,7 @@ void InputDevices::FocusLost(engine::World& world) {
     sink_.FingerUp(kMouseFinger, {-1, -1}, window_.pointSize());
     mouseOnControl_ = false;
   }
-  if (PressPauseButton(world)) return;
+  if (PressPauseButton(world, window_.pointSize())) return;
   // No pause button on screen: while the game runs with no menu up, the player's pause control
   // pauses it (it flips, so a game already paused is left alone).
   if (world.time().timeScale() > 0 && !MenuShown(world)) {

@@ -52,7 +52,7 @@ bool KnownPadButton(std::string_view name);
 std::string PadButtonLabel(std::string_view name);
 
 // Clicks the shown, pressable button bound to the game's pause operation; false when none is shown.
-bool PressPauseButton(engine::World& world);
+bool PressPauseButton(engine::World& world, engine::Vector2 screenSize);
 // Whether a menu is up: a shown, pressable button, toggle or slider (the rig's on-screen controls
 // are not menus).
 bool MenuShown(engine::World& world);

@@ -4,14 +4,14 @@
 #include "engine/ui/slider.h"
 #include "engine/ui/ui_hit_test.h"
 #include "engine/ui/ui_rect.h"
+#include "engine/ui/widget_press.h"
 
 namespace render {
 
 namespace {
 
 void PressAt(engine::Selectable& widget, engine::Vector2 screenPoint, engine::Vector2 screenSize) {
-  const auto* rect = widget.GetComponent<engine::UIRect>();
-  widget.OnPointerClick(screenPoint, rect ? rect->ComputeScreenRect(screenSize) : engine::ScreenRect{{0, 0}, screenSize});
+  engine::PressWidget(widget, screenPoint, screenSize);
 }
 
 }  // namespace

@@ -222,7 +222,7 @@ void SceneRenderer::SortForDrawing() {
   });
 }
 
-void SceneRenderer::Draw(engine::World& world, int width, int height) {
+void SceneRenderer::Draw(engine::World& world, int width, int height, float aspect) {
   stats_ = {};
   ++frame_;
   if (frame_ % 300 == 0) {
@@ -236,7 +236,7 @@ void SceneRenderer::Draw(engine::World& world, int width, int height) {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     return;
   }
-  const View view = View::Of(*camera, static_cast<float>(width) / static_cast<float>(height));
+  const View view = View::Of(*camera, aspect);
   KeepWhatTheViewSees(view);
   SortForDrawing();
   const engine::Color sky = camera->backgroundColor;

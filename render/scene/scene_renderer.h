@@ -50,7 +50,9 @@ public:
 
   // Clears to the camera's background and draws. `drawableSize` is in pixels; the camera's aspect
   // is set to it. With no camera the frame is cleared to black.
-  void Draw(engine::World& world, int width, int height);
+  // Draws into a target of width × height pixels a picture of `aspect` (width / height): the
+  // window's shape, which a target scaled down for speed keeps only roughly.
+  void Draw(engine::World& world, int width, int height, float aspect);
   const SceneFrameStats& stats() const { return stats_; }
 
 private:

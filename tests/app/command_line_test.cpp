@@ -51,6 +51,8 @@ TEST_F(CommandLineTest, ABadCommandLineGetsOneLineNamingItAndStatus64InBothProgr
       {&kGame, {"--windowed", "--fullscreen"}, "cannot both be given"},
       {&kGame, {"--autopilot", "--inputs", "x.txt"}, "--autopilot and --inputs cannot both be given"},
       {&kGame, {"--autopilot=first"}, "--autopilot expects a whole number from 1 to 1000, got \"first\""},
+      {&kGame, {"--play-demo", "a.demo", "--seed", "3"}, "--play-demo replays a recorded run: --seed cannot be given"},
+      {&kGame, {"--play-demo=a.demo", "--autopilot"}, "--autopilot cannot be given with it"},
       {&kValidator, {"--bogus"}, "undercroft-validate: unknown flag \"--bogus\" (see --help)"},
       {&kValidator, {"--content"}, "undercroft-validate: --content needs a folder (see --help)"},
       {&kValidator, {"extra"}, "unexpected argument \"extra\""},

@@ -23,11 +23,13 @@ TEST(InputScript, ReadsEveryKindOfEventWithNamesThatHoldSpaces) {
       "  31   release Attack  \r\n"
       "60 axis Horizontal -1\n"
       "61 motion Mouse X 2.5\n"
-      "90 click MainMenu/NEW GAME\n",
+      "90 click MainMenu/NEW GAME\n"
+      "91 click Options/Volume at 0.25 1\n"
+      "92 click Sign at the door\n",
       "script.txt", error);
   ASSERT_TRUE(script) << error;
   const auto& e = script->events();
-  ASSERT_EQ(e.size(), 5u);
+  ASSERT_EQ(e.size(), 7u);
   EXPECT_EQ(e[0].frame, 30u);
   EXPECT_EQ(e[0].kind, InputEvent::Kind::Press);
   EXPECT_EQ(e[0].name, "Attack");
@@ -41,6 +43,12 @@ TEST(InputScript, ReadsEveryKindOfEventWithNamesThatHoldSpaces) {
   EXPECT_EQ(e[3].value, 2.5f);
   EXPECT_EQ(e[4].kind, InputEvent::Kind::Click);
   EXPECT_EQ(e[4].name, "MainMenu/NEW GAME");
+  EXPECT_FALSE(e[4].at) << "a click without a point lands at the centre";
+  EXPECT_EQ(e[5].name, "Options/Volume");
+  ASSERT_TRUE(e[5].at);
+  EXPECT_EQ(e[5].at->x, 0.25f);
+  EXPECT_EQ(e[5].at->y, 1.0f);
+  EXPECT_EQ(e[6].name, "Sign at the door") << "words after \"at\" that are not a point belong to the name";
 }
 
 TEST(InputScript, ABadLineIsRefusedWithItsNumberAndWhatIsWrong) {
@@ -63,6 +71,12 @@ TEST(InputScript, ABadLineIsRefusedWithItsNumberAndWhatIsWrong) {
       {"5 axis Horizontal 1e39", "s.txt:1: expected a number at the end of the line"},
       {"5 motion 2", "s.txt:1: motion needs a name and a number"},
       {"5 press At\x01tack", "s.txt:1: the name holds a control character"},
+      {"1 press Attack\n2 press NoSuchButton", "s.txt:2: no button named \"NoSuchButton\" (buttons: Attack, Zoom,"},
+      {"5 release attack", "s.txt:1: no button named \"attack\""},
+      {"5 press Horizontal", "s.txt:1: no button named \"Horizontal\""},
+      {"5 axis Sideways 1", "s.txt:1: no axis named \"Sideways\" (axes: Horizontal, Vertical, Mouse X, Mouse Y)"},
+      {"5 motion Mouse Z 2", "s.txt:1: no axis named \"Mouse Z\""},
+      {"5 click Options/Volume at 1.5 0.5", "s.txt:1: a click's point lies within its widget"},
   };
   for (const Case& c : cases) {
     std::string error;

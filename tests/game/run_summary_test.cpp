@@ -191,7 +191,9 @@ RunRecord FullRecord() {
 }
 
 TEST(RunRecordStore, RoundTripsThroughTheStoredSettings) {
-  for (const RunRecord& record : {RunRecord{}, FullRecord()}) {
+  RunRecord daily = FullRecord();
+  daily.daily = "2027-01-03";
+  for (const RunRecord& record : {RunRecord{}, FullRecord(), daily}) {
     auto store = engine::SettingsStore::OpenInMemory();
     game::StoreLastRun(*store, record);
     std::string problem = "untouched";
@@ -232,6 +234,7 @@ TEST(RunRecordStore, ADamagedValueReadsAsNoRunAndSaysWhatIsWrong) {
       {with("\"secondsPlayed\":3723.25", "\"secondsPlayed\":1e300"), "secondsPlayed: expected 0 to 1e8 seconds"},
       {with("\"deepestFloor\":11", "\"deepestFloor\":1"), "deepestFloor: 1 lies above firstFloor 2"},
       {std::string(game::kMaxStoredRunSummaryBytes + 1, ' '), "more than a run summary ever is"},
+      {with("\"deepestFloor\":11", "\"daily\":3,\"deepestFloor\":11"), "daily: expected a date as \"2027-01-03\""},
   };
   for (const Case& c : cases) {
     auto store = engine::SettingsStore::OpenInMemory();

@@ -44,7 +44,7 @@ std::string ReadFileStart(const fs::path& file) {
 void ExpectNoTemporaryFiles(const fs::path& folder) {
   for (const fs::directory_entry& entry : fs::directory_iterator(folder)) {
     const std::string name = entry.path().filename().string();
-    EXPECT_TRUE(name == "shot.png" || name == "state.json" || name.rfind("settings.db", 0) == 0) << name;
+    EXPECT_TRUE(name == "shot.png" || name == "state.json" || name == "demos" || name.rfind("settings.db", 0) == 0) << name;
   }
 }
 

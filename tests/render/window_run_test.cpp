@@ -18,13 +18,13 @@ TEST(WindowRun, WithoutADisplayAScreenshotIsDrawnOffscreenAndTheFrameTimesReport
   const fs::path dir = testing_support::FreshTempDir("uc_window_run_");
   const fs::path picture = dir / "hall.png";
   auto run = RunProcess(UC_BINARY_DIR "/app/undercroft",
-                        {"--scene", "LookTest", "--frames", "4", "--width", "640", "--height", "360", "--screenshot",
+                        {"--scene", "LookTest", "--frames", "30", "--width", "640", "--height", "360", "--screenshot",
                          picture.string(), "--frame-stats", "--data-dir", dir.string()},
                         OffscreenEnvironment());
   ASSERT_EQ(run.exitCode, 0) << run.output;
   EXPECT_NE(run.out.find("screenshot: " + picture.string() + " (640x360)"), std::string::npos) << run.out;
   EXPECT_NE(run.out.find("first frame drawn"), std::string::npos) << run.out;
-  for (const char* split : {"simulation", "drawing", "P50", "P90", "P99", "graphics device time (ms) over 1 frames:",
+  for (const char* split : {"simulation", "drawing", "P50", "P90", "P99", "graphics device time (ms) over ",
                             "  scene ", "  ui "}) {
     EXPECT_NE(run.out.find(split), std::string::npos) << split << " missing from\n" << run.out;
   }
@@ -44,6 +44,76 @@ TEST(WindowRun, WithoutADisplayAScreenshotIsDrawnOffscreenAndTheFrameTimesReport
   stbi_image_free(pixels);
   EXPECT_GT(bright, 200) << "lit text and flames";
   EXPECT_GT(dark, 2000) << "the dim hall";
+  fs::remove_all(dir);
+}
+
+std::string StateHashOf(const std::string& out) {
+  const size_t at = out.rfind("state hash: ");
+  return at == std::string::npos ? "" : out.substr(at + 12, 16);
+}
+
+// The simulation steps at its own fixed rate whatever the drawing rate: a window drawing 20
+// pictures a second plays a seeded run exactly as a headless run does.
+TEST(WindowRun, ASeededRunInTheWindowPlaysAsTheSameRunHeadless) {
+  const fs::path dir = testing_support::FreshTempDir("uc_window_same_run");
+  const std::vector<std::string> run = {"--autopilot", "--seed", "5", "--frames", "240"};
+  auto windowArgs = run;
+  windowArgs.insert(windowArgs.end(), {"--fps-cap", "20", "--screenshot", (dir / "last.png").string(), "--data-dir",
+                                       (dir / "window").string()});
+  auto headlessArgs = run;
+  headlessArgs.insert(headlessArgs.end(), {"--headless", "--data-dir", (dir / "headless").string()});
+  auto window = RunProcess(UC_BINARY_DIR "/app/undercroft", windowArgs, OffscreenEnvironment());
+  auto headless = RunProcess(UC_BINARY_DIR "/app/undercroft", headlessArgs);
+  ASSERT_EQ(window.exitCode, 0) << window.output;
+  ASSERT_EQ(headless.exitCode, 0) << headless.output;
+  ASSERT_NE(window.out.find("in a window"), std::string::npos) << window.out;
+  EXPECT_NE(window.out.find("enters StartingRoom"), std::string::npos) << "the run reached a floor\n" << window.out;
+  EXPECT_FALSE(StateHashOf(window.out).empty()) << window.out;
+  EXPECT_EQ(StateHashOf(window.out), StateHashOf(headless.out)) << "window:\n" << window.out << "headless:\n" << headless.out;
+  fs::remove_all(dir);
+}
+
+fs::path OnlyDemoIn(const fs::path& data) {
+  std::vector<fs::path> demos;
+  if (fs::is_directory(data / "demos")) {
+    for (const auto& entry : fs::directory_iterator(data / "demos")) demos.push_back(entry.path());
+  }
+  return demos.size() == 1 ? demos.front() : fs::path();
+}
+
+// A demo recorded in the window replays headless to its hash, and one recorded headless replays
+// in the window (as a playback, deaf to the devices) to its hash.
+TEST(WindowRun, ADemoRecordedInTheWindowReplaysHeadlessAndTheReverse) {
+  const fs::path dir = testing_support::FreshTempDir("uc_window_demo");
+  const std::string game = UC_BINARY_DIR "/app/undercroft";
+  const std::vector<std::string> run = {"--autopilot", "--seed", "8", "--frames", "200"};
+  auto windowArgs = run;
+  windowArgs.insert(windowArgs.end(), {"--width", "844", "--height", "390", "--screenshot", (dir / "w.png").string(),
+                                       "--data-dir", (dir / "window").string()});
+  auto headlessArgs = run;
+  headlessArgs.insert(headlessArgs.end(), {"--headless", "--data-dir", (dir / "headless").string()});
+  auto inWindow = RunProcess(game, windowArgs, OffscreenEnvironment());
+  auto headless = RunProcess(game, headlessArgs);
+  ASSERT_EQ(inWindow.exitCode, 0) << inWindow.output;
+  ASSERT_EQ(headless.exitCode, 0) << headless.output;
+  const fs::path windowDemo = OnlyDemoIn(dir / "window");
+  const fs::path headlessDemo = OnlyDemoIn(dir / "headless");
+  ASSERT_FALSE(windowDemo.empty());
+  ASSERT_FALSE(headlessDemo.empty());
+
+  auto replayHeadless = RunProcess(game, {"--play-demo", windowDemo.string(), "--headless", "--data-dir",
+                                          (dir / "replay").string()});
+  EXPECT_EQ(replayHeadless.exitCode, 0) << replayHeadless.output;
+  EXPECT_NE(replayHeadless.out.find("to the recorded state hash " + StateHashOf(inWindow.out)), std::string::npos)
+      << replayHeadless.out;
+  auto replayWindow = RunProcess(game, {"--play-demo", headlessDemo.string(), "--screenshot",
+                                        (dir / "p.png").string(), "--data-dir", (dir / "replay").string()},
+                                 OffscreenEnvironment());
+  EXPECT_EQ(replayWindow.exitCode, 0) << replayWindow.output;
+  EXPECT_NE(replayWindow.out.find("in a window"), std::string::npos) << replayWindow.out;
+  EXPECT_NE(replayWindow.out.find("to the recorded state hash " + StateHashOf(headless.out)), std::string::npos)
+      << replayWindow.out;
+  EXPECT_FALSE(fs::exists(dir / "replay")) << "replays record nothing and leave the player's settings alone";
   fs::remove_all(dir);
 }
 
