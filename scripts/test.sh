@@ -25,6 +25,19 @@ export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:strict_string_checks=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 (cd build/sanitize && ctest --output-on-failure -j "$jobs")
 stage "sanitized tests"
+# Five floors of a seeded autopilot run under the sanitizers, which stop the run at their first
+# report; then the canary build, whose deliberate fault must fail its run the same way.
+soak=$(mktemp -d)
+build/sanitize/app/undercroft --headless --autopilot 6 --seed 8 --data-dir "$soak/data" > "$soak/run.txt" 2>&1 ||
+  { tail -n 40 "$soak/run.txt"; echo "test.sh: the sanitized autopilot run failed"; exit 1; }
+grep -q "the run is over: FLOOR 6 is reached" "$soak/run.txt" ||
+  { tail -n 20 "$soak/run.txt"; echo "test.sh: the sanitized autopilot run ended before FLOOR 6"; exit 1; }
+if build/sanitize/app/undercroft-canary --headless --autopilot --frames 240 --seed 8 --data-dir "$soak/canary" > "$soak/canary.txt" 2>&1 ||
+   ! grep -q "heap-buffer-overflow" "$soak/canary.txt"; then
+  tail -n 20 "$soak/canary.txt"; echo "test.sh: the sanitizer canary's fault did not fail its run"; exit 1
+fi
+rm -rf "$soak"
+stage "sanitized autopilot run and canary"
 # The game as shipped takes its objects' memory from free lists that sanitized builds leave out, so
 # the tests run once more the way players run the game, the long plays too.
 cmake -S . -B build/release-tests -DCMAKE_BUILD_TYPE=Release -DUC_BUILD_TESTS=ON -DUC_BUILD_BENCH=OFF -DUC_LONG_PLAY_TESTS=ON >/dev/null
