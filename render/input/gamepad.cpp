@@ -142,8 +142,8 @@ bool Gamepad::Handle(const SDL_Event& event) {
 void Gamepad::Update(float seconds) {
   for (const auto& [id, pad] : pads_) {
     const engine::Vector2 look = ShapeStick(pad.rightStick, kDeadZone, kLookExponent) * (kLookPerSecond * seconds);
-    if (look.x != 0) sink_.AddAxisMotion(control::kLookX, look.x);
-    if (look.y != 0) sink_.AddAxisMotion(control::kLookY, -look.y);
+    if (look.x != 0) sink_.AddAxisMotion(control::kLookX, look.x * lookScale_.x);
+    if (look.y != 0) sink_.AddAxisMotion(control::kLookY, -look.y * lookScale_.y);
   }
 }
 

@@ -163,6 +163,7 @@ bool InputDevices::Poll(engine::World& world, float secondsSinceLastPoll) {
   SDL_Event event;
   bool open = true;
   FollowKeyBindings(world);
+  FollowLookScales(world);
   while (SDL_PollEvent(&event)) open = Handle(world, event) && open;
   gamepad_.Update(secondsSinceLastPoll);
   ShowTouchControls(world);
@@ -173,6 +174,12 @@ bool InputDevices::Poll(engine::World& world, float secondsSinceLastPoll) {
   if (release) SetCapture(false);
   if (capture) SetCapture(true);
   return open;
+}
+
+void InputDevices::FollowLookScales(engine::World& world) {
+  const game::PlayerOptions options = game::ReadPlayerOptions(world.settings());
+  gamepad_.SetLookScale(game::LookMotionScale(options, game::LookDevice::Pad));
+  fingers_.SetLookScale(game::LookMotionScale(options, game::LookDevice::Touch));
 }
 
 void InputDevices::ShowTouchControls(engine::World& world) {
