@@ -83,6 +83,12 @@ void Gamepad::SetTrigger(bool& state, bool now, std::string_view button) {
   }
 }
 
+engine::Vector2 Gamepad::leftStick() const {
+  engine::Vector2 move{0, 0};
+  for (const auto& [id, pad] : pads_) move += ShapeStick(pad.leftStick, kDeadZone, kMoveExponent);
+  return {std::clamp(move.x, -1.0f, 1.0f), std::clamp(-move.y, -1.0f, 1.0f)};
+}
+
 void Gamepad::UpdateMove() {
   engine::Vector2 move{0, 0};
   for (const auto& [id, pad] : pads_) move += ShapeStick(pad.leftStick, kDeadZone, kMoveExponent);

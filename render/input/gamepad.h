@@ -55,6 +55,8 @@ public:
   // The right stick's look per axis times this (the player's pad look pair, see LookMotionScale).
   void SetLookScale(engine::Vector2 scale) { lookScale_ = scale; }
   void ReleaseAll();
+  // Every pad's left stick together, past the dead zone, up positive: the menus' stick.
+  engine::Vector2 leftStick() const;
   int connected() const { return static_cast<int>(pads_.size()); }
 
 private:

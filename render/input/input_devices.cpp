@@ -166,6 +166,7 @@ bool InputDevices::Poll(engine::World& world, float secondsSinceLastPoll) {
   FollowLookScales(world);
   while (SDL_PollEvent(&event)) open = Handle(world, event) && open;
   gamepad_.Update(secondsSinceLastPoll);
+  navigation_.StickFrame(world, gamepad_.leftStick(), secondsSinceLastPoll, window_.pointSize());
   ShowTouchControls(world);
   const bool newScene = world.activeScene().name != sceneName_;
   sceneName_ = world.activeScene().name;

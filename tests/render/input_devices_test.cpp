@@ -468,6 +468,40 @@ TEST_F(DevicesTest, KeysMoveAFocusOverTheMenuAndPressWhatItRestsOn) {
   EXPECT_EQ(sink.axes["Vertical"], 1);
 }
 
+TEST_F(DevicesTest, APadsLeftStickStepsTheFocusAndAHeldStickStepsAgainAfterADelay) {
+  Transform* canvas = &continueButton->transform().root();
+  continueButton->gameObject().SetActive(false);
+  std::vector<Selectable*> column;
+  for (int i = 0; i < 4; ++i) {
+    Button* button = ButtonFor("Row", "OptionsPressed", canvas);
+    button->GetComponent<UIRect>()->sizeDelta = {100, 30};
+    button->GetComponent<UIRect>()->anchoredPosition = {0, 60.0f - 40.0f * static_cast<float>(i)};
+    column.push_back(button);
+  }
+  const Vector2 screen(320, 180);
+  ASSERT_EQ(MenuNavigation::Reachable(world, screen), column);
+  MenuNavigation navigation;
+  const auto hold = [&](Vector2 stick, int frames) {
+    for (int i = 0; i < frames; ++i) navigation.StickFrame(world, stick, 0.1f, screen);
+  };
+  hold({0, -0.3f}, 5);
+  EXPECT_EQ(navigation.focused(), nullptr) << "a stick barely leaned does nothing";
+  hold({0.2f, -1}, 1);
+  EXPECT_EQ(navigation.focused(), column[0]) << "the first lean shows where the focus starts";
+  hold({0.2f, -1}, 3);
+  EXPECT_EQ(navigation.focused(), column[0]) << "held, it waits before stepping again";
+  hold({0.2f, -1}, 2);
+  EXPECT_EQ(navigation.focused(), column[1]);
+  hold({0.2f, -1}, 2);
+  EXPECT_EQ(navigation.focused(), column[2]) << "then steps at a steady pace";
+  hold({0, 0}, 1);
+  hold({0, -0.9f}, 1);
+  EXPECT_EQ(navigation.focused(), column[3]) << "let go and leaned again, it steps at once";
+  hold({0, 0}, 1);
+  hold({0, 1}, 1);
+  EXPECT_EQ(navigation.focused(), column[2]) << "up goes up";
+}
+
 TEST_F(DevicesTest, AGamepadPluggedInMovesAimsAndFires) {
   OffscreenGl& gl = SharedGl();
   ASSERT_NE(gl.window, nullptr);
