@@ -9,6 +9,7 @@ void TouchPad::Fields(engine::FieldVisitor& v) {
   v("horizontalAxis", horizontalAxis);
   v("verticalAxis", verticalAxis);
   v("sensitivity", sensitivity, engine::Range(-1000, 1000));
+  v("axisScale", axisScale, engine::Range(0, 100));
   v.State("last", last_);
 }
 
@@ -21,8 +22,8 @@ void TouchPad::OnFingerMoved(engine::Vector2 point, const engine::ScreenRect& re
   Controls* rig = controls();
   if (!rig) return;
   const float perPixel = sensitivity / rect.size.y;
-  if (!horizontalAxis.empty()) rig->AddAxisMotion(horizontalAxis, moved.x * perPixel);
-  if (!verticalAxis.empty()) rig->AddAxisMotion(verticalAxis, moved.y * perPixel);
+  if (!horizontalAxis.empty()) rig->AddAxisMotion(horizontalAxis, moved.x * perPixel * axisScale.x);
+  if (!verticalAxis.empty()) rig->AddAxisMotion(verticalAxis, moved.y * perPixel * axisScale.y);
 }
 
 }  // namespace rig

@@ -43,6 +43,7 @@ void MyOptionsMenu::Fields(engine::FieldVisitor& v) {
   v("fieldOfViewLabel", fieldOfViewLabel);
   v("horizontalLookSlider", horizontalLookSlider);
   v("verticalLookSlider", verticalLookSlider);
+  v("lookDeviceLabel", lookDeviceLabel);
   v("uiScaleSlider", uiScaleSlider);
   v("uiScaleLabel", uiScaleLabel);
   v("frameCapSlider", frameCapSlider);
@@ -61,6 +62,7 @@ void MyOptionsMenu::Fields(engine::FieldVisitor& v) {
   v.Op<&MyOptionsMenu::FieldOfViewChanged>("FieldOfViewChanged");
   v.Op<&MyOptionsMenu::HorizontalLookChanged>("HorizontalLookChanged");
   v.Op<&MyOptionsMenu::VerticalLookChanged>("VerticalLookChanged");
+  v.Op<&MyOptionsMenu::NextLookDevice>("NextLookDevice");
   v.Op<&MyOptionsMenu::UiScaleChanged>("UiScaleChanged");
   v.Op<&MyOptionsMenu::FrameCapChanged>("FrameCapChanged");
   v.Op<&MyOptionsMenu::InvertLookChanged>("InvertLookChanged");
@@ -84,8 +86,8 @@ void MyOptionsMenu::OnEnable() {
   SetToggle(autoFireToggle, manager && manager->autoFireEnabled);
   const PlayerOptions options = ReadPlayerOptions(stored);
   SetSlider(fieldOfViewSlider, options.fieldOfView);
-  SetSlider(horizontalLookSlider, options.horizontalLook);
-  SetSlider(verticalLookSlider, options.verticalLook);
+  lookDevice_ = LookDevice::Mouse;
+  ShowLookPair();
   SetSlider(uiScaleSlider, options.uiScale);
   SetSlider(frameCapSlider, static_cast<float>(options.frameCap));
   SetToggle(invertLookToggle, options.invertLook);
@@ -146,8 +148,21 @@ void MyOptionsMenu::SelectControlScheme(bool isAutoFire) {
 }
 
 void MyOptionsMenu::FieldOfViewChanged() { StoreSlider(fieldOfViewSlider, kFieldOfViewKey); }
-void MyOptionsMenu::HorizontalLookChanged() { StoreSlider(horizontalLookSlider, kHorizontalLookKey); }
-void MyOptionsMenu::VerticalLookChanged() { StoreSlider(verticalLookSlider, kVerticalLookKey); }
+void MyOptionsMenu::HorizontalLookChanged() { StoreSlider(horizontalLookSlider, HorizontalLookKey(lookDevice_)); }
+void MyOptionsMenu::VerticalLookChanged() { StoreSlider(verticalLookSlider, VerticalLookKey(lookDevice_)); }
+
+void MyOptionsMenu::NextLookDevice() {
+  lookDevice_ = static_cast<LookDevice>((static_cast<int>(lookDevice_) + 1) % 3);
+  ShowLookPair();
+}
+
+void MyOptionsMenu::ShowLookPair() {
+  const engine::Vector2 pair = LookPair(ReadPlayerOptions(world()->settings()), lookDevice_);
+  SetSlider(horizontalLookSlider, pair.x);
+  SetSlider(verticalLookSlider, pair.y);
+  static constexpr const char* kNames[] = {"LOOK: MOUSE", "LOOK: PAD", "LOOK: TOUCH"};
+  if (lookDeviceLabel) lookDeviceLabel->SetText(kNames[static_cast<int>(lookDevice_)]);
+}
 void MyOptionsMenu::UiScaleChanged() { StoreSlider(uiScaleSlider, kUiScaleKey); }
 void MyOptionsMenu::FrameCapChanged() {
   if (!frameCapSlider) return;

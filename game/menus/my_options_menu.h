@@ -4,6 +4,7 @@
 #include "engine/ui/slider.h"
 #include "engine/ui/text.h"
 #include "engine/ui/toggle.h"
+#include "game/menus/player_options.h"
 
 namespace game {
 
@@ -27,8 +28,10 @@ public:
 
   engine::Ref<engine::Slider> fieldOfViewSlider;
   engine::Ref<engine::Text> fieldOfViewLabel;  // "FIELD OF VIEW 60"
+  // The two look sliders set the pair of the device the button above them names ("LOOK: MOUSE").
   engine::Ref<engine::Slider> horizontalLookSlider;
   engine::Ref<engine::Slider> verticalLookSlider;
+  engine::Ref<engine::Text> lookDeviceLabel;
   engine::Ref<engine::Slider> uiScaleSlider;
   engine::Ref<engine::Text> uiScaleLabel;      // "INTERFACE SIZE 100%"
   engine::Ref<engine::Slider> frameCapSlider;
@@ -55,6 +58,8 @@ public:
   void FieldOfViewChanged();
   void HorizontalLookChanged();
   void VerticalLookChanged();
+  // The mouse's pair, then the pad's, then touch's, then the mouse's again.
+  void NextLookDevice();
   void UiScaleChanged();
   void FrameCapChanged();
   void InvertLookChanged();
@@ -66,6 +71,8 @@ public:
   void NextTouchControlsMode();
 
 private:
+  LookDevice lookDevice_ = LookDevice::Mouse;
+  void ShowLookPair();
   void StoreSlider(const engine::Ref<engine::Slider>& slider, const char* key);
   void StoreToggle(const engine::Ref<engine::Toggle>& toggle, const char* key);
   void ShowValues();

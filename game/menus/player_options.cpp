@@ -10,6 +10,7 @@
 #include "framework/player/pain_display.h"
 #include "game/flow/saved_progress.h"
 #include "game/player/touch_input_bridge.h"
+#include "rig/touch_pad.h"
 #include "services/camera_shake.h"
 
 namespace game {
@@ -33,6 +34,10 @@ PlayerOptions ReadPlayerOptions(const engine::SettingsStore& settings) {
   o.invertLook = Flag(settings, kInvertLookKey, o.invertLook);
   o.horizontalLook = Bounded(settings, kHorizontalLookKey, o.horizontalLook, kMinLookScale, kMaxLookScale);
   o.verticalLook = Bounded(settings, kVerticalLookKey, o.verticalLook, kMinLookScale, kMaxLookScale);
+  o.padHorizontalLook = Bounded(settings, kPadHorizontalLookKey, o.padHorizontalLook, kMinLookScale, kMaxLookScale);
+  o.padVerticalLook = Bounded(settings, kPadVerticalLookKey, o.padVerticalLook, kMinLookScale, kMaxLookScale);
+  o.touchHorizontalLook = Bounded(settings, kTouchHorizontalLookKey, o.touchHorizontalLook, kMinLookScale, kMaxLookScale);
+  o.touchVerticalLook = Bounded(settings, kTouchVerticalLookKey, o.touchVerticalLook, kMinLookScale, kMaxLookScale);
   o.cameraShake = Flag(settings, kCameraShakeKey, o.cameraShake);
   o.hitFlash = Flag(settings, kHitFlashKey, o.hitFlash);
   o.uiScale = Bounded(settings, kUiScaleKey, o.uiScale, engine::UiScale::kMin, engine::UiScale::kMax);
@@ -43,8 +48,46 @@ PlayerOptions ReadPlayerOptions(const engine::SettingsStore& settings) {
   return o;
 }
 
+const char* HorizontalLookKey(LookDevice device) {
+  switch (device) {
+    case LookDevice::Pad: return kPadHorizontalLookKey;
+    case LookDevice::Touch: return kTouchHorizontalLookKey;
+    case LookDevice::Mouse: break;
+  }
+  return kHorizontalLookKey;
+}
+
+const char* VerticalLookKey(LookDevice device) {
+  switch (device) {
+    case LookDevice::Pad: return kPadVerticalLookKey;
+    case LookDevice::Touch: return kTouchVerticalLookKey;
+    case LookDevice::Mouse: break;
+  }
+  return kVerticalLookKey;
+}
+
+engine::Vector2 LookPair(const PlayerOptions& options, LookDevice device) {
+  switch (device) {
+    case LookDevice::Pad: return {options.padHorizontalLook, options.padVerticalLook};
+    case LookDevice::Touch: return {options.touchHorizontalLook, options.touchVerticalLook};
+    case LookDevice::Mouse: break;
+  }
+  return {options.horizontalLook, options.verticalLook};
+}
+
+engine::Vector2 LookMotionScale(const PlayerOptions& options, LookDevice device) {
+  // The pairs are held within their bounds, so the mouse's is never 0.
+  const engine::Vector2 own = LookPair(options, device);
+  return {own.x / options.horizontalLook, own.y / options.verticalLook};
+}
+
 void ApplyPlayerOptions(engine::World& world) {
   const PlayerOptions options = ReadPlayerOptions(world.settings());
+  const engine::Vector2 touchScale = LookMotionScale(options, LookDevice::Touch);
+  world.VisitObjects([&touchScale](engine::GameObject& object) {
+    if (auto* pad = object.GetComponent<rig::TouchPad>()) pad->axisScale = touchScale;
+    return true;
+  });
   engine::UiScale::Of(world).Set(options.uiScale);
   // The shake is a scene's own object (the camera's), so each one found is set.
   if (auto* shake = world.FindObjectOfType<services::CameraShake>(true)) shake->SetEnabled(options.cameraShake);

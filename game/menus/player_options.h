@@ -7,6 +7,7 @@
 // reads the rest (full screen, frame cap, vsync, the on-screen touch controls) through the same
 // reader every frame, so the game itself never touches the screen.
 
+#include "engine/math/math.h"
 #include "engine/settings/settings_store.h"
 
 namespace engine {
@@ -21,8 +22,13 @@ enum class TouchControlsMode { Automatic = 0, Shown = 1, Hidden = 2 };
 struct PlayerOptions {
   float fieldOfView = 60;      // degrees, vertical
   bool invertLook = false;     // pushing up looks down
-  float horizontalLook = 1;    // times the look sensitivity, for every device
+  // Each device's look, per axis, times the look sensitivity.
+  float horizontalLook = 1;    // the mouse's (and a script's or the autopilot's look motion)
   float verticalLook = 1;
+  float padHorizontalLook = 1;
+  float padVerticalLook = 1;
+  float touchHorizontalLook = 1;
+  float touchVerticalLook = 1;
   bool cameraShake = true;
   bool hitFlash = true;
   float uiScale = 1;
@@ -38,6 +44,10 @@ inline constexpr float kMinFieldOfView = 50, kMaxFieldOfView = 110;
 inline constexpr const char* kInvertLookKey = "InvertLook";
 inline constexpr const char* kHorizontalLookKey = "HorizontalLookScale";
 inline constexpr const char* kVerticalLookKey = "VerticalLookScale";
+inline constexpr const char* kPadHorizontalLookKey = "PadHorizontalLookScale";
+inline constexpr const char* kPadVerticalLookKey = "PadVerticalLookScale";
+inline constexpr const char* kTouchHorizontalLookKey = "TouchHorizontalLookScale";
+inline constexpr const char* kTouchVerticalLookKey = "TouchVerticalLookScale";
 inline constexpr float kMinLookScale = 0.25f, kMaxLookScale = 4;
 inline constexpr const char* kCameraShakeKey = "CameraShake";
 inline constexpr const char* kHitFlashKey = "HitFlash";
@@ -52,8 +62,23 @@ inline constexpr const char* kTouchControlsKey = "TouchControls";
 // within their bounds (the repair at start has already put bad ones back).
 PlayerOptions ReadPlayerOptions(const engine::SettingsStore& settings);
 
+// The devices that look.
+enum class LookDevice { Mouse, Pad, Touch };
+
+// Where each device's pair is stored and what it holds now.
+const char* HorizontalLookKey(LookDevice device);
+const char* VerticalLookKey(LookDevice device);
+engine::Vector2 LookPair(const PlayerOptions& options, LookDevice device);
+
+// What a device's look motion is multiplied by before it reaches the player's input. The input
+// turns every look motion by the sensitivity times the mouse's pair (the look axes are in mouse
+// units), so a pad's or a finger's motion is scaled by its own pair over the mouse's: each device
+// ends up turning by the sensitivity times its own pair. The mouse's is (1, 1).
+engine::Vector2 LookMotionScale(const PlayerOptions& options, LookDevice device);
+
 // Applies the stored options that belong to play: the look sensitivity ("Sensitivity" times each
-// axis's scale) and inversion on the player's input, the field of view on the player's camera,
+// axis's scale) and inversion on the player's input, the touch pair on the on-screen look pads,
+// the field of view on the player's camera,
 // camera shake, the hit flash and the interface size. Whatever is missing (no player on the
 // ending scene) is skipped.
 void ApplyPlayerOptions(engine::World& world);

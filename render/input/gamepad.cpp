@@ -83,6 +83,12 @@ void Gamepad::SetTrigger(bool& state, bool now, std::string_view button) {
   }
 }
 
+engine::Vector2 Gamepad::leftStick() const {
+  engine::Vector2 move{0, 0};
+  for (const auto& [id, pad] : pads_) move += ShapeStick(pad.leftStick, kDeadZone, kMoveExponent);
+  return {std::clamp(move.x, -1.0f, 1.0f), std::clamp(-move.y, -1.0f, 1.0f)};
+}
+
 void Gamepad::UpdateMove() {
   engine::Vector2 move{0, 0};
   for (const auto& [id, pad] : pads_) move += ShapeStick(pad.leftStick, kDeadZone, kMoveExponent);
@@ -142,8 +148,8 @@ bool Gamepad::Handle(const SDL_Event& event) {
 void Gamepad::Update(float seconds) {
   for (const auto& [id, pad] : pads_) {
     const engine::Vector2 look = ShapeStick(pad.rightStick, kDeadZone, kLookExponent) * (kLookPerSecond * seconds);
-    if (look.x != 0) sink_.AddAxisMotion(control::kLookX, look.x);
-    if (look.y != 0) sink_.AddAxisMotion(control::kLookY, -look.y);
+    if (look.x != 0) sink_.AddAxisMotion(control::kLookX, look.x * lookScale_.x);
+    if (look.y != 0) sink_.AddAxisMotion(control::kLookY, -look.y * lookScale_.y);
   }
 }
 

@@ -52,10 +52,15 @@ public:
   bool Handle(const SDL_Event& event);
   // Once a frame: the right stick's look for `seconds` of real time.
   void Update(float seconds);
+  // The right stick's look per axis times this (the player's pad look pair, see LookMotionScale).
+  void SetLookScale(engine::Vector2 scale) { lookScale_ = scale; }
   void ReleaseAll();
+  // Every pad's left stick together, past the dead zone, up positive: the menus' stick.
+  engine::Vector2 leftStick() const;
   int connected() const { return static_cast<int>(pads_.size()); }
 
 private:
+  engine::Vector2 lookScale_{1, 1};
   struct Pad {
     _SDL_GameController* controller = nullptr;
     engine::Vector2 leftStick{0, 0}, rightStick{0, 0};

@@ -169,8 +169,10 @@ bool InputDevices::Poll(engine::World& world, float secondsSinceLastPoll) {
   SDL_Event event;
   bool open = true;
   FollowKeyBindings(world);
+  FollowLookScales(world);
   while (SDL_PollEvent(&event)) open = Handle(world, event) && open;
   gamepad_.Update(secondsSinceLastPoll);
+  navigation_.StickFrame(world, gamepad_.leftStick(), secondsSinceLastPoll, window_.pointSize());
   ShowTouchControls(world);
   const bool newScene = world.activeScene().name != sceneName_;
   sceneName_ = world.activeScene().name;
@@ -179,6 +181,12 @@ bool InputDevices::Poll(engine::World& world, float secondsSinceLastPoll) {
   if (release) SetCapture(false);
   if (capture) SetCapture(true);
   return open;
+}
+
+void InputDevices::FollowLookScales(engine::World& world) {
+  const game::PlayerOptions options = game::ReadPlayerOptions(world.settings());
+  gamepad_.SetLookScale(game::LookMotionScale(options, game::LookDevice::Pad));
+  fingers_.SetLookScale(game::LookMotionScale(options, game::LookDevice::Touch));
 }
 
 void InputDevices::ShowTouchControls(engine::World& world) {

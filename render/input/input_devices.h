@@ -92,6 +92,9 @@ private:
   // The touch-only controls by the player's option: shown, hidden, or (automatic) shown once a
   // finger is seen and hidden again when the mouse, the keyboard or a pad is pressed.
   void ShowTouchControls(engine::World& world);
+  // A pad's and a finger's look follow their own stored pairs, read again every frame so a
+  // change in the options takes at once.
+  void FollowLookScales(engine::World& world);
   // The keyboard plays by the stored bindings, read again whenever they change (a bad line is
   // said on stderr); the rebinding screen learns the layout's key labels from here.
   void FollowKeyBindings(engine::World& world);

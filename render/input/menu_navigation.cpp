@@ -102,6 +102,33 @@ bool MenuNavigation::Handle(engine::World& world, const SDL_Event& event, engine
   return true;
 }
 
+void MenuNavigation::StickFrame(engine::World& world, engine::Vector2 stick, float seconds, engine::Vector2 screenSize) {
+  Move move = Move::kNone;
+  if (std::max(std::abs(stick.x), std::abs(stick.y)) >= kStickLean) {
+    if (std::abs(stick.x) > std::abs(stick.y)) {
+      move = stick.x > 0 ? Move::kRight : Move::kLeft;
+    } else {
+      move = stick.y > 0 ? Move::kUp : Move::kDown;
+    }
+  }
+  if (move != stickMove_) {
+    stickMove_ = move;
+    stickStepped_ = false;
+  }
+  if (move == Move::kNone) return;
+  // The first step at once, the second after the longer delay, then at the steady pace.
+  if (!stickStepped_) {
+    stickStepped_ = true;
+    untilStickStep_ = kStickFirstRepeat;
+  } else {
+    untilStickStep_ -= seconds;
+    if (untilStickStep_ > 0) return;
+    untilStickStep_ = kStickRepeat;
+  }
+  if (Reachable(world, screenSize).empty()) return;  // in play: the stick walks
+  Step(world, move, screenSize);
+}
+
 void MenuNavigation::Step(engine::World& world, Move move, engine::Vector2 screenSize) {
   const std::vector<engine::Selectable*> widgets = Reachable(world, screenSize);
   if (move == Move::kBack) {

@@ -61,8 +61,9 @@ bool TouchFingers::Handle(engine::World& world, const SDL_Event& event, engine::
     case Role::Widget: widgets_.Move(world, windowPoint, screen); break;
     case Role::Look: {
       const engine::Vector2 delta = (point - finger.last) * (kLookPerScreen / std::max(screen.y, 1.0f));
-      if (delta.x != 0) sink_.AddAxisMotion(control::kLookX, delta.x);
-      if (delta.y != 0) sink_.AddAxisMotion(control::kLookY, delta.y);
+      const engine::Vector2 scaled{delta.x * lookScale_.x, delta.y * lookScale_.y};
+      if (scaled.x != 0) sink_.AddAxisMotion(control::kLookX, scaled.x);
+      if (scaled.y != 0) sink_.AddAxisMotion(control::kLookY, scaled.y);
       break;
     }
     case Role::None: break;

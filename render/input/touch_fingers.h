@@ -30,6 +30,8 @@ public:
 
   // Finger events; `windowSize` in points. True when used.
   bool Handle(engine::World& world, const SDL_Event& event, engine::Vector2 windowSize);
+  // A look drag's motion per axis times this (the player's touch look pair, see LookMotionScale).
+  void SetLookScale(engine::Vector2 scale) { lookScale_ = scale; }
   // Every finger lifted (focus lost).
   void LiftAll(engine::World& world, engine::Vector2 windowSize);
 
@@ -45,6 +47,7 @@ private:
   void Lift(engine::World& world, int slot, engine::Vector2 point, engine::Vector2 screen);
 
   ControlSink& sink_;
+  engine::Vector2 lookScale_{1, 1};
   UiPointer widgets_;
   std::array<Finger, kMaxFingers> fingers_{};
 };

@@ -20,12 +20,14 @@
 #include "game/menus/menu_main.h"
 #include "game/menus/my_options_menu.h"
 #include "game/menus/my_pause_menu.h"
+#include "game/menus/player_options.h"
 #include "game/menus/policy_menu.h"
 #include "game/menus/stored_options.h"
 #include "game/player/touch_input_bridge.h"
 #include "game_fixture.h"
 #include "rig/controls.h"
 #include "rig/key_bindings.h"
+#include "rig/touch_pad.h"
 #include "services/consent_dialog.h"
 #include "services/web_links.h"
 
@@ -213,6 +215,55 @@ TEST(OptionsMenu, ShowsWhatIsStoredAndStoresEachChangeAtOnce) {
   EXPECT_FLOAT_EQ(input->mouseLookSensitivity.x, 7);
 }
 
+TEST(OptionsMenu, TheLookSlidersSetTheNamedDevicesPairAndTouchLookPadsFollowIt) {
+  Hub hub([](SettingsStore& s) {
+    Accepted(s);
+    s.SetFloat("HorizontalLookScale", 2);
+    s.SetFloat("PadVerticalLookScale", 3);
+  });
+  ASSERT_TRUE(hub.Click("MainMenu/ButtonGroup/OPTIONS"));
+  World& world = hub.game.world;
+  auto* horizontal = world.Find("MainMenu/Options/Panel/HorizontalLook")->GetComponent<Slider>();
+  auto* vertical = world.Find("MainMenu/Options/Panel/VerticalLook")->GetComponent<Slider>();
+  auto* device = world.Find("MainMenu/Options/Panel/LookDevice/Label")->GetComponent<Text>();
+  const struct {
+    const char* name;
+    float horizontal, vertical;
+    const char* horizontalKey;
+  } cases[] = {
+      {"LOOK: MOUSE", 2, 1, "HorizontalLookScale"},
+      {"LOOK: PAD", 1, 3, "PadHorizontalLookScale"},
+      {"LOOK: TOUCH", 1, 1, "TouchHorizontalLookScale"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(device->text, c.name);
+    EXPECT_FLOAT_EQ(horizontal->value(), c.horizontal) << "the sliders show that device's pair";
+    EXPECT_FLOAT_EQ(vertical->value(), c.vertical);
+    horizontal->SetValue(0.5f);
+    EXPECT_FLOAT_EQ(hub.stored().GetFloat(c.horizontalKey), 0.5f);
+    ASSERT_TRUE(hub.Click("MainMenu/Options/Panel/LookDevice"));
+  }
+  EXPECT_EQ(device->text, "LOOK: MOUSE") << "round again";
+  EXPECT_FLOAT_EQ(hub.stored().GetFloat("PadVerticalLookScale"), 3) << "the other axis is untouched";
+
+  // The mouse's pair is now 0.5 / 1 and touch's 0.5 / 1: a look pad turns by touch's over the mouse's.
+  vertical->SetValue(4);  // the mouse's
+  const game::PlayerOptions options = game::ReadPlayerOptions(hub.stored());
+  EXPECT_EQ(game::LookMotionScale(options, game::LookDevice::Mouse), Vector2(1, 1));
+  EXPECT_EQ(game::LookMotionScale(options, game::LookDevice::Touch), Vector2(1, 0.25f));
+  EXPECT_EQ(game::LookMotionScale(options, game::LookDevice::Pad), Vector2(1, 0.75f));
+  int pads = 0;
+  world.VisitObjects([&pads](GameObject& object) {
+    if (auto* pad = object.GetComponent<rig::TouchPad>()) {
+      ++pads;
+      EXPECT_EQ(pad->axisScale, Vector2(1, 0.25f)) << object.name();
+    }
+    return true;
+  });
+  EXPECT_GT(pads, 0) << "the rig has a look pad";
+}
+
 // A hub played past its menu: Continue, the shops closed, the player armed.
 class InPlay : public ::testing::Test {
 protected:
@@ -339,6 +390,10 @@ TEST(StoredOptions, BadValuesGoBackToTheirDefaultsWithOneLineEach) {
        [](const SettingsStore& s) { return s.GetInt("InvertLook", -1) == 0; }},
       {"VerticalLookScale", [](SettingsStore& s) { s.SetFloat("VerticalLookScale", 0); },
        [](const SettingsStore& s) { return s.GetFloat("VerticalLookScale") == 1.0f; }},
+      {"PadHorizontalLookScale", [](SettingsStore& s) { s.SetFloat("PadHorizontalLookScale", 9); },
+       [](const SettingsStore& s) { return s.GetFloat("PadHorizontalLookScale") == 1.0f; }},
+      {"TouchVerticalLookScale", [](SettingsStore& s) { s.SetString("TouchVerticalLookScale", "fast"); },
+       [](const SettingsStore& s) { return s.GetFloat("TouchVerticalLookScale") == 1.0f; }},
       {"UIScale", [](SettingsStore& s) { s.SetString("UIScale", "big"); },
        [](const SettingsStore& s) { return s.GetFloat("UIScale") == 1.0f; }},
       {"FrameCap", [](SettingsStore& s) { s.SetInt("FrameCap", -30); },

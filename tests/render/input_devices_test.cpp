@@ -468,6 +468,40 @@ TEST_F(DevicesTest, KeysMoveAFocusOverTheMenuAndPressWhatItRestsOn) {
   EXPECT_EQ(sink.axes["Vertical"], 1);
 }
 
+TEST_F(DevicesTest, APadsLeftStickStepsTheFocusAndAHeldStickStepsAgainAfterADelay) {
+  Transform* canvas = &continueButton->transform().root();
+  continueButton->gameObject().SetActive(false);
+  std::vector<Selectable*> column;
+  for (int i = 0; i < 4; ++i) {
+    Button* button = ButtonFor("Row", "OptionsPressed", canvas);
+    button->GetComponent<UIRect>()->sizeDelta = {100, 30};
+    button->GetComponent<UIRect>()->anchoredPosition = {0, 60.0f - 40.0f * static_cast<float>(i)};
+    column.push_back(button);
+  }
+  const Vector2 screen(320, 180);
+  ASSERT_EQ(MenuNavigation::Reachable(world, screen), column);
+  MenuNavigation navigation;
+  const auto hold = [&](Vector2 stick, int frames) {
+    for (int i = 0; i < frames; ++i) navigation.StickFrame(world, stick, 0.1f, screen);
+  };
+  hold({0, -0.3f}, 5);
+  EXPECT_EQ(navigation.focused(), nullptr) << "a stick barely leaned does nothing";
+  hold({0.2f, -1}, 1);
+  EXPECT_EQ(navigation.focused(), column[0]) << "the first lean shows where the focus starts";
+  hold({0.2f, -1}, 3);
+  EXPECT_EQ(navigation.focused(), column[0]) << "held, it waits before stepping again";
+  hold({0.2f, -1}, 2);
+  EXPECT_EQ(navigation.focused(), column[1]);
+  hold({0.2f, -1}, 2);
+  EXPECT_EQ(navigation.focused(), column[2]) << "then steps at a steady pace";
+  hold({0, 0}, 1);
+  hold({0, -0.9f}, 1);
+  EXPECT_EQ(navigation.focused(), column[3]) << "let go and leaned again, it steps at once";
+  hold({0, 0}, 1);
+  hold({0, 1}, 1);
+  EXPECT_EQ(navigation.focused(), column[2]) << "up goes up";
+}
+
 TEST_F(DevicesTest, AGamepadPluggedInMovesAimsAndFires) {
   OffscreenGl& gl = SharedGl();
   ASSERT_NE(gl.window, nullptr);
@@ -500,6 +534,60 @@ TEST_F(DevicesTest, AGamepadPluggedInMovesAimsAndFires) {
   EXPECT_NE(std::find(sink.log.begin(), sink.log.end(), "release Attack"), sink.log.end())
       << "unplugging lets go of the trigger";
   EXPECT_FLOAT_EQ(sink.axes["Vertical"], 0);
+}
+
+TEST_F(DevicesTest, APadAndAFingerEachLookByTheirOwnStoredPair) {
+  OffscreenGl& gl = SharedGl();
+  ASSERT_NE(gl.window, nullptr);
+  SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
+  // The player's input turns every look motion by the mouse's pair, so a pad or a finger gives
+  // its own pair over the mouse's: here the pad turns 3 / 2 and tilts 1 / 1, touch 1 / 2 and 2 / 1.
+  world.settings().SetFloat("HorizontalLookScale", 2);
+  world.settings().SetFloat("PadHorizontalLookScale", 3);
+  world.settings().SetFloat("TouchVerticalLookScale", 2);
+  InputDevices input(*gl.window, sink);
+  continueButton->gameObject().SetActive(false);  // in play
+  const int index = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, SDL_CONTROLLER_AXIS_MAX,
+                                              SDL_CONTROLLER_BUTTON_MAX, 0);
+  ASSERT_GE(index, 0) << SDL_GetError();
+  SDL_Joystick* stick = SDL_JoystickOpen(index);
+  ASSERT_NE(stick, nullptr) << SDL_GetError();
+  input.Poll(world, 1 / 60.f);
+  SDL_JoystickSetVirtualAxis(stick, SDL_CONTROLLER_AXIS_RIGHTX, 32767);
+  SDL_JoystickSetVirtualAxis(stick, SDL_CONTROLLER_AXIS_RIGHTY, 32767);
+  SDL_JoystickUpdate();
+  input.Poll(world, 0.5f);
+  const float lean = Gamepad::kLookPerSecond * 0.5f * ShapeStick({1, 1}, Gamepad::kDeadZone, Gamepad::kLookExponent).x;
+  EXPECT_NEAR(sink.motion["Mouse X"], lean * 1.5f, 1e-2f);
+  EXPECT_NEAR(sink.motion["Mouse Y"], -lean, 1e-2f);
+  SDL_JoystickSetVirtualAxis(stick, SDL_CONTROLLER_AXIS_RIGHTX, 0);
+  SDL_JoystickSetVirtualAxis(stick, SDL_CONTROLLER_AXIS_RIGHTY, 0);
+  SDL_JoystickUpdate();
+  input.Poll(world, 1 / 60.f);
+  SDL_JoystickClose(stick);
+  SDL_JoystickDetachVirtual(index);
+  input.Poll(world, 1 / 60.f);
+
+  // A drag of a tenth of the screen's height each way on free space.
+  const Vector2 size = gl.window->pointSize();
+  ASSERT_GT(size.x, 0);
+  sink.motion.clear();
+  input.Handle(world, Finger(SDL_FINGERDOWN, 21, 0.5f, 0.5f));
+  input.Handle(world, Finger(SDL_FINGERMOTION, 21, 0.5f + 0.1f * size.y / size.x, 0.4f));
+  const float drag = TouchFingers::kLookPerScreen * 0.1f;
+  EXPECT_NEAR(sink.motion["Mouse X"], drag * 0.5f, 1e-2f);
+  EXPECT_NEAR(sink.motion["Mouse Y"], drag * 2, 1e-2f);
+  input.Handle(world, Finger(SDL_FINGERUP, 21, 0.6f, 0.4f));
+
+  // Changed in the options, a pair takes at the next frame.
+  world.settings().SetFloat("PadHorizontalLookScale", 2);
+  world.settings().SetFloat("TouchVerticalLookScale", 1);
+  input.Poll(world, 1 / 60.f);
+  sink.motion.clear();
+  input.Handle(world, Finger(SDL_FINGERDOWN, 22, 0.5f, 0.5f));
+  input.Handle(world, Finger(SDL_FINGERMOTION, 22, 0.5f, 0.4f));
+  EXPECT_NEAR(sink.motion["Mouse Y"], drag, 1e-2f);
+  input.Handle(world, Finger(SDL_FINGERUP, 22, 0.5f, 0.4f));
 }
 
 TEST_F(DevicesTest, APadPlaysByItsStoredBindingsAndTheRebindingScreenBindsItsButtons) {
