@@ -44,8 +44,22 @@ protected:
   void TearDown() override { fs::remove_all(dir); }
 
   ProcessResult Run(int frames, const std::string& script = "", std::vector<std::string> more = {}) {
-    std::vector<std::string> args = {"--headless", "--seed", "6", "--frames", std::to_string(frames), "--data-dir",
-                                     (dir / "data").string(), "--dump-state", (dir / "dump.json").string()};
+    return Launch({"--headless", "--seed", "6", "--frames", std::to_string(frames)}, script, more);
+  }
+  ProcessResult Autopilot(int frames) { return Run(frames, "", {"--autopilot"}); }
+  // The same in a window (offscreen here: a picture is asked for), where key events reach the
+  // window's own keyboard path.
+  // Uncapped unless asked, so the frames go as fast as they are drawn.
+  ProcessResult RunInWindow(int frames, const std::string& script, std::vector<std::string> more = {},
+                            bool uncapped = true) {
+    std::vector<std::string> args = {"--seed", "6", "--frames", std::to_string(frames), "--screenshot",
+                                     (dir / "shot.png").string(), "--width", "640", "--height", "360"};
+    if (uncapped) args.insert(args.end(), {"--fps-cap", "0"});
+    return Launch(args, script, more);
+  }
+  // Runs the game on the test's store with the script, then reads the state it dumped at exit.
+  ProcessResult Launch(std::vector<std::string> args, const std::string& script, const std::vector<std::string>& more) {
+    args.insert(args.end(), {"--data-dir", (dir / "data").string(), "--dump-state", (dir / "dump.json").string()});
     if (!script.empty()) {
       std::ofstream(dir / "inputs.txt") << script;
       args.insert(args.end(), {"--inputs", (dir / "inputs.txt").string()});
@@ -55,26 +69,6 @@ protected:
     std::ifstream in(dir / "dump.json");
     dump = json::parse(in, nullptr, false);
     EXPECT_FALSE(dump.is_discarded()) << run.output;
-    return run;
-  }
-  ProcessResult Autopilot(int frames) { return Run(frames, "", {"--autopilot"}); }
-  // The same in a window (offscreen here: a picture is asked for), where key events reach the
-  // window's own keyboard path.
-  // Uncapped unless asked, so the frames go as fast as they are drawn.
-  ProcessResult RunInWindow(int frames, const std::string& script, std::vector<std::string> more = {},
-                            bool uncapped = true) {
-    std::vector<std::string> args = {"--seed", "6", "--frames", std::to_string(frames),
-                                     "--screenshot", (dir / "shot.png").string(),
-                                     "--width", "640", "--height", "360", "--data-dir", (dir / "data").string(),
-                                     "--dump-state", (dir / "dump.json").string()};
-    if (uncapped) args.insert(args.end(), {"--fps-cap", "0"});
-    std::ofstream(dir / "inputs.txt") << script;
-    args.insert(args.end(), {"--inputs", (dir / "inputs.txt").string()});
-    args.insert(args.end(), more.begin(), more.end());
-    ProcessResult run = RunProcess(kGame, args, testing_support::OffscreenEnvironment());
-    std::ifstream in(dir / "dump.json");
-    dump = json::parse(in, nullptr, false);
-    EXPECT_FALSE(dump.is_discarded()) << run.output << run.err;
     return run;
   }
   std::unique_ptr<engine::SettingsStore> Stored() { return engine::SettingsStore::Open(dir / "data" / "settings.db"); }

@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <stdlib.h>
 #include <sys/stat.h>
 
 #include <filesystem>
@@ -9,17 +8,14 @@
 #include <vector>
 
 #include "engine/files/atomic_file.h"
+#include "support/fresh_temp_dir.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
 struct TempDir {
-  TempDir() {
-    std::string pattern = (fs::temp_directory_path() / "uc-atomic-XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr) std::abort();
-    path = pattern;
-  }
+  TempDir() : path(testing_support::FreshTempDir("uc-atomic-")) {}
   ~TempDir() {
     std::error_code ec;
     fs::remove_all(path, ec);
