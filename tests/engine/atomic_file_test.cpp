@@ -14,13 +14,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct TempDir {
-  TempDir() : path(testing_support::FreshTempDir("uc-atomic-")) {}
-  ~TempDir() {
-    std::error_code ec;
-    fs::remove_all(path, ec);
-  }
-  fs::path path;
+// A fresh folder per test, removed afterwards; ctest runs tests in parallel processes.
+struct TempDir : testing_support::ScopedTempDir {
+  TempDir() : ScopedTempDir("uc-atomic-") {}
 };
 
 std::string ReadFile(const fs::path& file) {

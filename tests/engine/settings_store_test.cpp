@@ -32,13 +32,8 @@ namespace fs = std::filesystem;
 using engine::SettingsStore;
 
 // A fresh folder per test, removed afterwards; ctest runs tests in parallel processes.
-struct TempDir {
-  TempDir() : path(testing_support::FreshTempDir("uc-settings-")) {}
-  ~TempDir() {
-    std::error_code ec;
-    fs::remove_all(path, ec);
-  }
-  fs::path path;
+struct TempDir : testing_support::ScopedTempDir {
+  TempDir() : ScopedTempDir("uc-settings-") {}
 };
 
 std::string ReadFile(const fs::path& file) {

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -87,6 +88,22 @@ void ExpectPanelHolds(GameObject& panel, Vector2 screen) {
 
 const Vector2 kScreens[] = {{1280, 720}, {844, 390}, {390, 844}, {640, 360}};
 
+// Shows each panel in turn (after `before`, which sets up what it needs) and checks it on every
+// screen shape, hiding it again before the next.
+template <size_t N>
+void ExpectPanelsHold(World& world, const char* const (&panels)[N], const std::function<void()>& before = {}) {
+  for (const char* path : panels) {
+    if (before) before();
+    GameObject* panel = Show(world, path);
+    ASSERT_NE(panel, nullptr) << path;
+    for (Vector2 screen : kScreens) {
+      SCOPED_TRACE(std::string(path) + " at " + std::to_string(int(screen.x)) + "x" + std::to_string(int(screen.y)));
+      ExpectPanelHolds(*panel, screen);
+    }
+    panel->SetActive(false);
+  }
+}
+
 TEST(MenuLayout, EveryPanelOfTheHubHoldsOnSmallAndPortraitScreens) {
   const char* const panels[] = {
       "MainMenu/PolicyMenu",         "MainMenu/ButtonGroup",         "MainMenu/NewGameMenu",
@@ -97,15 +114,7 @@ TEST(MenuLayout, EveryPanelOfTheHubHoldsOnSmallAndPortraitScreens) {
   GameWorld game;
   game.Load("SpawnRoom");
   game.Frames(2);
-  for (const char* path : panels) {
-    GameObject* panel = Show(game.world, path);
-    ASSERT_NE(panel, nullptr) << path;
-    for (Vector2 screen : kScreens) {
-      SCOPED_TRACE(std::string(path) + " at " + std::to_string(int(screen.x)) + "x" + std::to_string(int(screen.y)));
-      ExpectPanelHolds(*panel, screen);
-    }
-    panel->SetActive(false);
-  }
+  ExpectPanelsHold(game.world, panels);
 }
 
 TEST(MenuLayout, ThePauseMenuAndTheDialogsOfAFloorHoldOnSmallAndPortraitScreens) {
@@ -114,17 +123,10 @@ TEST(MenuLayout, ThePauseMenuAndTheDialogsOfAFloorHoldOnSmallAndPortraitScreens)
   GameWorld game;
   game.Load("Floor");
   game.Frames(2);
-  for (const char* path : panels) {
-    // The portal's explanation is shown after the first fight, when the tutorial stands at that step.
+  // The portal's explanation is shown after the first fight, when the tutorial stands at that step.
+  ExpectPanelsHold(game.world, panels, [] {
     GameWorld::Manager().gamePlayTutorialPhase = game::GamePlayTutorialPhases::AfterFightExplanation;
-    GameObject* panel = Show(game.world, path);
-    ASSERT_NE(panel, nullptr) << path;
-    for (Vector2 screen : kScreens) {
-      SCOPED_TRACE(std::string(path) + " at " + std::to_string(int(screen.x)) + "x" + std::to_string(int(screen.y)));
-      ExpectPanelHolds(*panel, screen);
-    }
-    panel->SetActive(false);
-  }
+  });
 }
 
 TEST(MenuLayout, TheEndingHoldsOnSmallAndPortraitScreens) {
