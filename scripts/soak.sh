@@ -85,6 +85,12 @@ while [ "$(date +%s)" -lt "$deadline" ] && { [ -z "$max_runs" ] || [ "$runs" -lt
   elif [ "$status" -ne 0 ]; then
     failed=$((failed + 1))
     problems="$problems  failed (exit status $status): seed $seed: $(tail -n 1 "$log")"$'\n'
+    # A run that fails before its first floor says the game cannot start (no content, a bad flag):
+    # every later run would fail the same way at once, so the soak stops here.
+    if [ "$(grep -c ': FLOOR [0-9]* begins' "$log")" -eq 0 ]; then
+      echo "soak.sh: the game failed before its first floor (exit status $status): $(tail -n 1 "$log")" >&2
+      break
+    fi
   elif grep -q '^run summary: YOU DIED' "$log"; then
     deaths=$((deaths + 1))
   elif grep -q '^run summary: RUN COMPLETE' "$log"; then
