@@ -176,9 +176,9 @@ TEST_P(DoorsAsARoomLocks, TheFastestPlayerCannotSlipBackOutAndEveryFightEnds) {
 
 INSTANTIATE_TEST_SUITE_P(ShippedFloors, DoorsAsARoomLocks,
                          ::testing::Values(FloorCase{"Floor", 3}, FloorCase{"Floor 2", 5}),
-                         [](const ::testing::TestParamInfo<FloorCase>& info) {
-                           return std::string(info.param.scene[5] ? "Floor2" : "Floor") + "Seed" +
-                                  std::to_string(info.param.seed);
+                         [](const ::testing::TestParamInfo<FloorCase>& case_info) {
+                           return std::string(case_info.param.scene[5] ? "Floor2" : "Floor") + "Seed" +
+                                  std::to_string(case_info.param.seed);
                          });
 
 // Entries are told after the physics step. One told for a player whom a door has already sent
