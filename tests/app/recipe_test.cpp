@@ -58,7 +58,10 @@ protected:
       const std::string name = path.substr(from + 1, next == std::string::npos ? std::string::npos : next - from - 1);
       const json* child = nullptr;
       for (const json& c : (*object)["children"]) {
-        if (c["name"] == name) child = &c;
+        if (c["name"] == name) {
+          child = &c;
+          break;
+        }
       }
       object = child;
       from = next;
