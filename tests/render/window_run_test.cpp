@@ -3,7 +3,10 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
+
+#include <nlohmann/json.hpp>
 
 #include "app/run_process.h"
 #include "support/offscreen_environment.h"
@@ -14,12 +17,29 @@ namespace fs = std::filesystem;
 using testing_support::OffscreenEnvironment;
 using testing_support::RunProcess;
 
+// The test hall "LookTest" (a torch-lit hall with a sample HUD and menu) is no scene of the game:
+// it lives with the tests and comes in as a mod. A mod's project.json stands for the whole of the
+// content's, so the mod holds the content's own with the hall added to its scenes.
+fs::path LookTestMod(const fs::path& folder) {
+  std::ifstream in(UC_CONTENT_DIR "/project.json");
+  nlohmann::json project = nlohmann::json::parse(in, nullptr, false);
+  EXPECT_TRUE(project.is_object()) << "the content's project.json parses";
+  project["scenes"]["LookTest"] = "scenes/look_test.json";
+  fs::create_directories(folder / "scenes");
+  std::ofstream(folder / "project.json") << project.dump(2);
+  fs::copy_file(fs::path(UC_SOURCE_DIR) / "tests/render/data/look_test/scenes/look_test.json",
+                folder / "scenes" / "look_test.json");
+  return folder;
+}
+
 TEST(WindowRun, WithoutADisplayAScreenshotIsDrawnOffscreenAndTheFrameTimesReported) {
   const fs::path dir = testing_support::FreshTempDir("uc_window_run_");
   const fs::path picture = dir / "hall.png";
+  const fs::path mod = LookTestMod(dir / "look_test");
   auto run = RunProcess(UC_BINARY_DIR "/app/undercroft",
-                        {"--scene", "LookTest", "--frames", "30", "--width", "640", "--height", "360", "--screenshot",
-                         picture.string(), "--frame-stats", "--data-dir", dir.string()},
+                        {"--mod", mod.string(), "--scene", "LookTest", "--frames", "30", "--width", "640", "--height",
+                         "360", "--screenshot", picture.string(), "--frame-stats", "--data-dir",
+                         (dir / "data").string()},
                         OffscreenEnvironment());
   ASSERT_EQ(run.exitCode, 0) << run.output;
   EXPECT_NE(run.out.find("screenshot: " + picture.string() + " (640x360)"), std::string::npos) << run.out;
@@ -44,6 +64,16 @@ TEST(WindowRun, WithoutADisplayAScreenshotIsDrawnOffscreenAndTheFrameTimesReport
   stbi_image_free(pixels);
   EXPECT_GT(bright, 200) << "lit text and flames";
   EXPECT_GT(dark, 2000) << "the dim hall";
+  fs::remove_all(dir);
+}
+
+TEST(WindowRun, TheShippedGameHasNoTestHall) {
+  const fs::path dir = testing_support::FreshTempDir("uc_window_no_hall_");
+  auto run = RunProcess(UC_BINARY_DIR "/app/undercroft",
+                        {"--scene", "LookTest", "--frames", "5", "--headless", "--data-dir", dir.string()});
+  EXPECT_EQ(run.exitCode, 2) << run.output;
+  EXPECT_NE(run.err.find("no scene named \"LookTest\""), std::string::npos) << run.err;
+  EXPECT_FALSE(fs::exists(fs::path(UC_CONTENT_DIR) / "scenes" / "look_test.json")) << "nor its file";
   fs::remove_all(dir);
 }
 
