@@ -158,7 +158,13 @@ std::map<std::string, nlohmann::ordered_json> ContentSchemas() {
   defs["object"] = {{"type", "object"}, {"properties", ObjectKeys()}, {"additionalProperties", false}};
   Json placementKeys = ObjectKeys();
   placementKeys["template"] = {{"type", "string"}};
-  placementKeys["overrides"] = {{"type", "object"}, {"additionalProperties", {{"type", "object"}}}};
+  // An override changes an object's own keys, adds components, and sets fields of components keyed
+  // by their type ("SlidingDoor", "SlidingDoor#1"), which the schema leaves open.
+  Json overrideKeys = ObjectKeys();
+  overrideKeys.erase("children");
+  placementKeys["overrides"] = {
+      {"type", "object"},
+      {"additionalProperties", {{"type", "object"}, {"properties", overrideKeys}, {"additionalProperties", {{"type", "object"}}}}}};
   defs["placement"] = {{"type", "object"},
                        {"properties", placementKeys},
                        {"required", Json::array({"template"})},

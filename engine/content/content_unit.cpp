@@ -324,6 +324,12 @@ void ContentUnit::ApplyOverride(GameObject& target, JsonView changes) {
       }
       continue;
     }
+    // Extra components for an object below the placed root, as a placement's own `components`
+    // add them to the root: one copy of a template may carry a behaviour that the others lack.
+    if (key == "components") {
+      AddComponents(target, value);
+      continue;
+    }
     // "SlidingDoor" is the first SlidingDoor of the object, "SlidingDoor#1" the second.
     std::string typeName = key;
     int64_t index = 0;
@@ -348,6 +354,7 @@ void ContentUnit::ApplyOverride(GameObject& target, JsonView changes) {
     }
     if (!registry.HasComponent(typeName) && typeName != Transform::kTypeName) {
       std::vector<std::string> candidates = OverrideKeys();
+      candidates.push_back("components");
       for (const std::string& n : registry.ComponentNames()) candidates.push_back(n);
       Error(path, "unknown key or component type " + Quoted(typeName) + DidYouMean(typeName, candidates));
     } else if (matches.empty()) {

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <regex>
 #include <set>
+#include <sstream>
 
 #include <nlohmann/json.hpp>
 
@@ -66,6 +67,25 @@ protected:
       if (c["type"] == type) return &c;
     }
     return nullptr;
+  }
+  // The object at a path whose first part is found anywhere in the dump ("WeaponShop/WeaponMenu").
+  const json* At(const std::string& path) const {
+    std::istringstream parts(path);
+    std::string part;
+    std::getline(parts, part, '/');
+    const json* o = Object(part);
+    while (o && std::getline(parts, part, '/')) {
+      const json* child = nullptr;
+      for (const json& c : (*o)["children"]) {
+        if (c["name"] == part && !child) child = &c;
+      }
+      o = child;
+    }
+    return o;
+  }
+  bool ActiveAt(const std::string& path) const {
+    const json* o = At(path);
+    return o && (*o)["active"].get<bool>();
   }
   static const json* Find(const json& objects, const std::string& name) {
     for (const json& o : objects) {
@@ -223,6 +243,40 @@ TEST_F(HubAndFloorRunTest, ShoppingInTheHubArmsTheNextRunAndIsStored) {
   EXPECT_EQ(stored->GetInt("TotalOrbsGathered", -1), 335) << "the purse holds after the restart";
   EXPECT_EQ(stored->GetInt("Weapon3", -1), 3);
   EXPECT_EQ(stored->GetInt("Revolver", -1), 1);
+}
+
+// A player without orbs tries each shop: each says so, and its OK leads back to that shop's own
+// menu (a click on a hidden button would be reported), with nothing bought.
+TEST_F(HubAndFloorRunTest, WithoutOrbsEachShopSaysSoAndItsOkLeadsBackToThatShop) {
+  {
+    auto stored = engine::SettingsStore::Open(dir / "data" / "settings.db");
+    stored->SetInt("GameLaunchedFirstTime", 1);
+    stored->SetInt("TotalOrbsGathered", 0);
+    for (int slot = 0; slot < 5; ++slot) stored->SetInt("Weapon" + std::to_string(slot), slot < 3 ? slot : 9);
+    ASSERT_TRUE(stored->Commit());
+  }
+  ProcessResult run = Run(225,
+                          "5 click MainMenu/PolicyMenu/Accept\n"
+                          "10 click MainMenu/ButtonGroup/CONTINUE\n"
+                          "150 click UpgradeShop/MainUpgradeShop/Health/Buy\n"
+                          "156 click UpgradeShop/ConfirmationMenu/Yes\n"
+                          "162 click UpgradeShop/InsuficientOrbsMenu/Ok\n"
+                          "168 click UpgradeShop/MainUpgradeShop/Done\n"
+                          "178 click WeaponShop/WeaponMenu/Next\n"
+                          "179 click WeaponShop/WeaponMenu/Next\n"
+                          "180 click WeaponShop/WeaponMenu/Next\n"
+                          "200 click WeaponShop/WeaponMenu/Main\n"
+                          "208 click WeaponShop/BuyConfirmation/Yes\n"
+                          "216 click WeaponShop/NotEnoughOrbs/Ok\n");
+  ASSERT_EQ(run.exitCode, 0) << run.output;
+  EXPECT_EQ(run.err.find("click"), std::string::npos) << "every click reached its button: " << run.err;
+  EXPECT_FALSE(ActiveAt("UpgradeShop/InsuficientOrbsMenu"));
+  EXPECT_FALSE(ActiveAt("WeaponShop/NotEnoughOrbs"));
+  EXPECT_TRUE(ActiveAt("WeaponShop/WeaponMenu")) << "the armory's list is back";
+  auto stored = engine::SettingsStore::Open(dir / "data" / "settings.db");
+  EXPECT_EQ(stored->GetInt("TotalOrbsGathered", -1), 0);
+  EXPECT_EQ(stored->GetInt("Health", 0), 0);
+  EXPECT_FALSE(stored->HasKey("Revolver"));
 }
 
 }  // namespace

@@ -177,6 +177,10 @@ TEST_F(ValidateTest, SchemasRefuseUnknownFieldsAndCarryTheDeclaredRanges) {
   EXPECT_EQ((*touchButton)["properties"]["fadeTime"]["maximum"], 10);
   EXPECT_FALSE((*touchButton)["properties"].contains("finger")) << "run-time state is no content field";
   EXPECT_EQ(scene["$defs"]["object"]["additionalProperties"], false);
+  const nlohmann::json& change = scene["$defs"]["placement"]["properties"]["overrides"]["additionalProperties"];
+  EXPECT_EQ(change["properties"]["components"]["items"]["$ref"], "#/$defs/component") << "an override may add components";
+  EXPECT_EQ(change["properties"]["position"], scene["$defs"]["object"]["properties"]["position"]);
+  EXPECT_FALSE(change["properties"].contains("children")) << "an override adds no children";
   const nlohmann::json asset = load("asset.schema.json");
   ASSERT_TRUE(asset.contains("oneOf"));
   EXPECT_TRUE(asset["$defs"].contains("ToneLayer")) << "records the assets use are defined";

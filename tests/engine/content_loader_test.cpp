@@ -310,6 +310,67 @@ TEST_F(ContentLoaderTest, TemplatesNestAndOverridesApplyAtEachLevel) {
   EXPECT_EQ(library->counts().templates, 3u);
 }
 
+TEST_F(ContentLoaderTest, AnOverrideAddsComponentsToAnObjectBelowThePlacedRoot) {
+  tree.Write("templates/row.json", R"({"children": [
+    {"name": "Label", "components": [{"type": "ProbeMarker", "id": 1}]},
+    {"name": "Icon"}
+  ]})");
+  // Placed inside a template: the added component's reference is resolved in that template and
+  // follows its copy into the scene.
+  tree.Write("templates/shelf.json", R"({"children": [
+    {"template": "row", "name": "R1",
+     "overrides": {"Icon": {"components": [{"type": "ProbeSpawner", "speed": 4, "buddy": "R2/Label"}]}}},
+    {"template": "row", "name": "R2"}
+  ]})");
+  tree.Write("scenes/main.json", R"({"objects": [
+    {"template": "shelf"},
+    {"template": "row", "name": "Plain", "overrides": {"Label": {"components": [{"type": "ProbeMarker", "id": 9}]}}}
+  ]})");
+  auto library = Open();
+  ASSERT_TRUE(library);
+  auto world = LoadScene(*library, "Main");
+
+  GameObject* shelf = Root(*world, "shelf");
+  ASSERT_TRUE(shelf);
+  auto* added = At(shelf, "R1/Icon")->GetComponent<ProbeSpawner>();
+  ASSERT_TRUE(added) << "the override adds the component to that copy";
+  EXPECT_EQ(added->speed, 4);
+  EXPECT_EQ(added->buddy.get(), At(shelf, "R2/Label")) << "its reference points into the scene's copy";
+  EXPECT_FALSE(At(shelf, "R2/Icon")->GetComponent<ProbeSpawner>()) << "the other copy is left as the template is";
+
+  GameObject* plain = Root(*world, "Plain");
+  ASSERT_TRUE(plain);
+  std::vector<ProbeMarker*> markers;
+  At(plain, "Label")->GetComponents(markers);
+  std::vector<int> ids;
+  for (const ProbeMarker* marker : markers) ids.push_back(marker->id);
+  EXPECT_EQ(ids, (std::vector<int>{1, 9})) << "added after the template's own components";
+
+  std::vector<ContentError> errors;
+  GameObject* row = library->GetTemplate("row", errors);
+  ASSERT_TRUE(row);
+  EXPECT_EQ(At(row, "Label")->components().size(), 2u) << "the template keeps its Transform and one marker";
+  EXPECT_FALSE(At(row, "Icon")->GetComponent<ProbeSpawner>());
+}
+
+TEST_F(ContentLoaderTest, AnOverriddenListKeepsTheFieldsItsItemsLeaveOut) {
+  tree.Write("templates/spawner.json", R"({"components": [{"type": "ProbeSpawner", "waves": [{"count": 2, "delay": 0.5}]}]})");
+  tree.Write("scenes/main.json", R"({"objects": [
+    {"template": "spawner", "overrides": {"": {"ProbeSpawner": {"waves": [{"count": 3}, {"delay": 1}]}}}}
+  ]})");
+  auto library = Open();
+  ASSERT_TRUE(library);
+  auto world = LoadScene(*library, "Main");
+  GameObject* placed = Root(*world, "spawner");
+  ASSERT_TRUE(placed);
+  const std::vector<ProbeWave>& waves = placed->GetComponent<ProbeSpawner>()->waves;
+  ASSERT_EQ(waves.size(), 2u) << "the override's length wins";
+  EXPECT_EQ(waves[0].count, 3);
+  EXPECT_FLOAT_EQ(waves[0].delay, 0.5f) << "the template's item keeps what the override leaves out";
+  EXPECT_EQ(waves[1].count, 1) << "a new item starts from the type's defaults";
+  EXPECT_FLOAT_EQ(waves[1].delay, 1.0f);
+}
+
 TEST_F(ContentLoaderTest, BrokenFieldKeepsItsDefaultWhileTheRestLoads) {
   tree.Write("scenes/main.json", R"({"objects": [
     {"name": "Obj", "components": [{"type": "ProbeSpawner", "hits": "two", "speed": 4, "waves": [{"count": 2}, {"count": 2.5}]}]},
@@ -397,6 +458,23 @@ TEST_F(ContentLoaderTest, EveryKindOfProblemNamesFileWhereAndWhat) {
       {"override component",
        {{scene, R"({"objects": [{"template": "t", "overrides": {"": {"ProbeSpawner": {"speed": 1}}}}]})"}, {"templates/t.json", "{}"}},
        sceneFile, "t", R"(object "t" has no ProbeSpawner)"},
+      {"override components not a list",
+       {{scene, R"({"objects": [{"template": "t", "overrides": {"": {"components": {"type": "ProbeMarker"}}}}]})"}, {"templates/t.json", "{}"}},
+       sceneFile, "t.components", "expected an array of components"},
+      {"override added component field",
+       {{scene, R"({"objects": [{"template": "t", "overrides": {"Hand": {"components": [{"type": "ProbeMarker", "id": "x"}]}}}]})"},
+        {"templates/t.json", R"({"children": [{"name": "Hand"}]})"}},
+       sceneFile, "t/Hand/ProbeMarker.id", "expected an integer"},
+      {"override added component type",
+       {{scene, R"({"objects": [{"template": "t", "overrides": {"": {"components": [{"type": "ProbeMarkr"}]}}}]})"}, {"templates/t.json", "{}"}},
+       sceneFile, "t", R"(unknown component type "ProbeMarkr" (did you mean "ProbeMarker"?))"},
+      {"override key misspelt",
+       {{scene, R"({"objects": [{"template": "t", "overrides": {"": {"componets": []}}}]})"}, {"templates/t.json", "{}"}},
+       sceneFile, "t", R"(unknown key or component type "componets" (did you mean "components"?))"},
+      {"override added component set again",
+       {{scene, R"({"objects": [{"template": "t", "overrides": {"": {"components": [{"type": "ProbeMarker"}], "ProbeMarker": {"id": 2}}}}]})"},
+        {"templates/t.json", "{}"}},
+       sceneFile, "t/ProbeMarker", "its fields are already set in this file"},
       {"template file field",
        {{scene, R"({"objects": []})"}, {"templates/t.json", R"({"children": [{"name": "Hand", "components": [{"type": "ProbeMarker", "id": "x"}]}]})"}},
        "content/templates/t.json", "t/Hand/ProbeMarker.id", "expected an integer"},
