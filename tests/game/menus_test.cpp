@@ -215,6 +215,27 @@ TEST(OptionsMenu, ShowsWhatIsStoredAndStoresEachChangeAtOnce) {
   EXPECT_FLOAT_EQ(input->mouseLookSensitivity.x, 7);
 }
 
+TEST(OptionsMenu, TheResolutionButtonStepsFromAutomaticThroughTheFixedScalesAndBack) {
+  Hub hub([](SettingsStore& s) {
+    Accepted(s);
+    s.SetInt("ResolutionScale", 60);  // a hand-stored scale between the steps
+  });
+  ASSERT_TRUE(hub.Click("MainMenu/ButtonGroup/OPTIONS"));
+  const auto label = [&] { return hub.game.world.Find("MainMenu/Options/Panel/ResolutionScale/Label")->GetComponent<Text>()->text; };
+  EXPECT_EQ(label(), "RESOLUTION: 60%");
+  const struct {
+    int stored;
+    const char* shown;
+  } steps[] = {{75, "RESOLUTION: 75%"}, {100, "RESOLUTION: 100%"}, {0, "RESOLUTION: AUTO"}, {50, "RESOLUTION: 50%"}};
+  for (const auto& step : steps) {
+    SCOPED_TRACE(step.shown);
+    ASSERT_TRUE(hub.Click("MainMenu/Options/Panel/ResolutionScale"));
+    EXPECT_EQ(hub.stored().GetInt("ResolutionScale", -1), step.stored) << "stored at once";
+    EXPECT_EQ(label(), step.shown);
+    EXPECT_EQ(game::ReadPlayerOptions(hub.stored()).resolutionScale, step.stored) << "what the window reads";
+  }
+}
+
 TEST(OptionsMenu, TheLookSlidersSetTheNamedDevicesPairAndTouchLookPadsFollowIt) {
   Hub hub([](SettingsStore& s) {
     Accepted(s);
@@ -400,6 +421,12 @@ TEST(StoredOptions, BadValuesGoBackToTheirDefaultsWithOneLineEach) {
        [](const SettingsStore& s) { return s.GetInt("FrameCap") == 60; }},
       {"TouchControls", [](SettingsStore& s) { s.SetInt("TouchControls", 3); },
        [](const SettingsStore& s) { return s.GetInt("TouchControls", -1) == 0; }},
+      {"ResolutionScale", [](SettingsStore& s) { s.SetInt("ResolutionScale", 7); },
+       [](const SettingsStore& s) { return s.GetInt("ResolutionScale", -1) == 0; }},
+      {"ResolutionScale", [](SettingsStore& s) { s.SetInt("ResolutionScale", 101); },
+       [](const SettingsStore& s) { return s.GetInt("ResolutionScale", -1) == 0; }},
+      {"ResolutionScale", [](SettingsStore& s) { s.SetFloat("ResolutionScale", 0.5f); },
+       [](const SettingsStore& s) { return s.GetInt("ResolutionScale", -1) == 0; }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.key);
@@ -417,6 +444,7 @@ TEST(StoredOptions, BadValuesGoBackToTheirDefaultsWithOneLineEach) {
   stored->SetFloat("Sensitivity", 0.1f);
   stored->SetFloat("Volume", 1);
   stored->SetInt("Difficulty", 4);
+  stored->SetInt("ResolutionScale", 0);  // automatic, below the fixed scales' range
   std::ostringstream problems;
   EXPECT_EQ(game::RepairStoredOptions(*stored, problems), 0);
   EXPECT_TRUE(problems.str().empty());
@@ -465,7 +493,7 @@ TEST(KeyBindingsMenu, AnActionAKeyWasTakenFromTurnsRedAndIsNamedUntilItHasAKeyAg
   world.RunFrame(16'666'667);
   EXPECT_EQ(reload->text, "RELOAD: T");
   EXPECT_EQ(reload->color, normal);
-  EXPECT_EQ(menu->status->text, "CLICK AN ACTION, THEN PRESS ITS NEW KEY");
+  EXPECT_EQ(menu->status->text, "CLICK AN ACTION, THEN PRESS ITS NEW KEY OR MOUSE BUTTON");
 }
 
 void ConsentScene(World& w, const char* key) {
