@@ -186,7 +186,9 @@ TEST_F(MenusRunTest, TheDifficultyChosenReachesTheStoredKeyAndTheEnemies) {
   // Each difficulty is chosen on the title, then the autopilot starts a new game and walks into
   // the first fight (it enters its room at frame 203 of this seed).
   std::map<std::string, float> strongest;
-  for (const auto& [button, value] : std::map<std::string, int>{{"VERYEASY", 0}, {"NIGHTMARE", 4}}) {
+  const std::map<std::string, int> difficulties = {{"VERYEASY", 0}, {"NORMAL", 2}, {"NIGHTMARE", 4}};
+  const std::map<std::string, std::string> names = {{"VERYEASY", "VeryEasy"}, {"NORMAL", "Normal"}, {"NIGHTMARE", "Nightmare"}};
+  for (const auto& [button, value] : difficulties) {
     SCOPED_TRACE(button);
     fs::remove_all(dir / "data");
     fs::create_directories(dir / "data");
@@ -194,11 +196,14 @@ TEST_F(MenusRunTest, TheDifficultyChosenReachesTheStoredKeyAndTheEnemies) {
     EXPECT_EQ(Stored()->GetInt("Difficulty", -1), value);
     ProcessResult play = Autopilot(400);
     ASSERT_EQ(play.exitCode, 0) << play.output;
-    EXPECT_EQ(Component("GameManager", "GameManager")["selectedDifficulty"], button == "VERYEASY" ? "VeryEasy" : "Nightmare");
+    EXPECT_EQ(Component("GameManager", "GameManager")["selectedDifficulty"], names.at(button));
     strongest[button] = StrongestEnemy();
     EXPECT_GT(strongest[button], 0) << "the fight has begun: " << play.out;
   }
-  EXPECT_GT(strongest["NIGHTMARE"], strongest["VERYEASY"] * 1.5f) << "a harder difficulty gives the enemies more health";
+  // The same seed meets the same first enemy; its health is multiplied by the difficulty's factor
+  // (very easy 1, normal 2, nightmare 4.5), the floor's own amount included.
+  EXPECT_FLOAT_EQ(strongest["NORMAL"], strongest["VERYEASY"] * 2);
+  EXPECT_FLOAT_EQ(strongest["NIGHTMARE"], strongest["VERYEASY"] * 4.5f);
 }
 
 TEST_F(MenusRunTest, TheTouchPauseButtonPausesAndTheSameButtonResumes) {
@@ -312,6 +317,28 @@ TEST_F(MenusRunTest, TheFurtherOptionsAreStoredAtOnceAndTakeEffectAfterARestart)
   EXPECT_NEAR(look["mouseLookSensitivity"][1].get<float>(), 2, 1e-3);
   EXPECT_EQ(Component("Player/MainCamera", "CameraShake")["enabled"], false);
   EXPECT_EQ(Component("Player/MainCamera", "PainDisplay")["enabled"], false);
+}
+
+TEST_F(MenusRunTest, TheStoredTouchLookPairReachesTheLookPadOfTheNextLaunch) {
+  // A finger's look is its own pair over the mouse's, since the player's input turns every look
+  // motion by the mouse's pair.
+  const struct {
+    float mouse, touch;
+    float padX;  // the look pad's horizontal scale
+  } cases[] = {{1, 2, 2}, {2, 2, 1}, {2, 0.5f, 0.25f}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.touch);
+    fs::remove_all(dir / "data");
+    fs::create_directories(dir / "data");
+    Prepare([&c](engine::SettingsStore& s) {
+      s.SetFloat("HorizontalLookScale", c.mouse);
+      s.SetFloat("TouchHorizontalLookScale", c.touch);
+    });
+    ASSERT_EQ(Run(10, "", {"--scene", "Floor"}).exitCode, 0);
+    const json& pad = Component("TouchRig/TouchControls/LookPad", "TouchPad");
+    EXPECT_FLOAT_EQ(pad["axisScale"][0].get<float>(), c.padX);
+    EXPECT_FLOAT_EQ(pad["axisScale"][1].get<float>(), 1) << "the vertical pair was left as it was";
+  }
 }
 
 TEST_F(MenusRunTest, InvertedLookTurnsTheViewTheOtherWay) {
