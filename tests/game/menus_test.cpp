@@ -215,6 +215,25 @@ TEST(OptionsMenu, ShowsWhatIsStoredAndStoresEachChangeAtOnce) {
   EXPECT_FLOAT_EQ(input->mouseLookSensitivity.x, 7);
 }
 
+TEST(OptionsMenu, TheStoredInterfaceSizeScalesTheTitleOfTheNextLaunch) {
+  const auto newGameWidth = [](float stored) {
+    Hub hub([stored](SettingsStore& s) {
+      Accepted(s);
+      s.SetFloat("UIScale", stored);
+    });
+    // On a large screen, where the menu's fit to the screen leaves room for the larger size.
+    return hub.game.world.Find("MainMenu/ButtonGroup/NEW GAME")->GetComponent<UIRect>()->ComputeScreenRect({2560, 1440}).size.x;
+  };
+  const float designed = newGameWidth(1);
+  ASSERT_GT(designed, 0);
+  EXPECT_NEAR(newGameWidth(0.75f), designed * 0.75f, 1e-2f);
+  EXPECT_NEAR(newGameWidth(1.05f), designed * 1.05f, 1e-2f);
+  // Larger still, the title stops growing once the area it must fit fills the screen.
+  const float largest = newGameWidth(1.25f);
+  EXPECT_GT(largest, designed * 1.05f);
+  EXPECT_LT(largest, designed * 1.25f);
+}
+
 TEST(OptionsMenu, TheResolutionButtonStepsFromAutomaticThroughTheFixedScalesAndBack) {
   Hub hub([](SettingsStore& s) {
     Accepted(s);
