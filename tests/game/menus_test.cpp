@@ -480,6 +480,19 @@ TEST(StoredOptions, TheGameStartsWithTheRepairedValues) {
   EXPECT_FLOAT_EQ(AudioSystem::Of(hub.game.world).masterVolume(), 0.5f);
 }
 
+TEST(KeyBindingsMenu, EveryBindableActionHasARowThatListensForIt) {
+  Hub hub(Accepted);
+  ASSERT_TRUE(hub.Click("MainMenu/ButtonGroup/OPTIONS"));
+  ASSERT_TRUE(hub.Click("MainMenu/Options/Panel/Keys"));
+  rig::KeyboardLayout& layout = rig::KeyboardLayout::Of(hub.game.world);
+  for (const rig::KeyAction& action : rig::KeyActions()) {
+    const std::string row = "MainMenu/Options/KeyBindings/Panel/List/" + std::string(action.name);
+    ASSERT_TRUE(hub.Click(row.c_str())) << "no row to press for " << action.name;
+    EXPECT_EQ(layout.listeningFor, action.name);
+    layout.Cancel();
+  }
+}
+
 TEST(KeyBindingsMenu, AnActionAKeyWasTakenFromTurnsRedAndIsNamedUntilItHasAKeyAgain) {
   World world;
   GameObject* screen = world.CreateObject("KeyBindings");
