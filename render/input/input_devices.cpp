@@ -135,9 +135,10 @@ bool InputDevices::KeyForRebinding(engine::World& world, const SDL_Event& event)
   if (!layout || layout->listeningFor.empty()) return false;
   const bool forPad = layout->listeningDevice == rig::BindingDevice::Pad;
   if (event.type == SDL_CONTROLLERBUTTONDOWN || event.type == SDL_CONTROLLERAXISMOTION) {
-    // A pad's button pressed while the keys are shown binds nothing and plays nothing.
-    const std::string pressed = forPad ? gamepad_.PressedForBinding(event) : std::string();
-    if (!pressed.empty()) layout->Take(world, rig::BindingDevice::Pad, pressed);
+    // While the screen listens a pad's button or trigger never plays; it binds only while the
+    // pad's bindings are shown.
+    const std::string pressed = gamepad_.PressedForBinding(event);
+    if (!pressed.empty() && forPad) layout->Take(world, rig::BindingDevice::Pad, pressed);
     return !pressed.empty() || event.type == SDL_CONTROLLERBUTTONDOWN;
   }
   if (event.type == SDL_MOUSEBUTTONDOWN && event.button.which != SDL_TOUCH_MOUSEID && !forPad) {

@@ -745,6 +745,8 @@ TEST_F(DevicesTest, APadsTriggersBindAsItsButtonsDo) {
 
   rig::KeyboardLayout& layout = rig::KeyboardLayout::Of(world);
   layout.listeningFor = "Reload";
+  EXPECT_TRUE(pull(SDL_CONTROLLER_AXIS_TRIGGERLEFT).empty()) << "while the keys are shown a pull plays nothing";
+  EXPECT_EQ(layout.listeningFor, "Reload") << "and binds nothing";
   layout.listeningDevice = rig::BindingDevice::Pad;
   EXPECT_TRUE(pull(SDL_CONTROLLER_AXIS_TRIGGERLEFT).empty()) << "the trigger pulled for the screen is bound, not played";
   EXPECT_NE(world.settings().GetString("PadBindings").find("Reload=lefttrigger\n"), std::string::npos);
