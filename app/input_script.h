@@ -12,6 +12,7 @@
 //   91 click Options/Volume at 0.25 0.5   a click a quarter of the way across the widget, half way up
 //   95 key Down                the keyboard's key at the place of a US layout's Down arrow is
 //                              pressed and let go, through the window's own key path
+//   95 key Mouse Middle        the mouse's middle button, pressed and let go where the pointer is
 //   96 keydown W               held from frame 96 ...
 //   140 keyup W                ... to frame 140
 //

@@ -44,7 +44,8 @@ std::optional<int> RunInWindow(const Options& options, std::chrono::steady_clock
     for (const InputEvent& event : script->events()) {
       if (event.isKey() && !render::KnownKeyName(event.name)) {
         err << "undercroft: " << options.inputsFile << ":" << event.line << ": no key is named \"" << event.name
-            << "\" (keys are named by their place, as SDL names them: W, Return, Left Shift)\n";
+            << "\" (keys are named by their place, as SDL names them: W, Return, Left Shift; the mouse's "
+               "buttons are Mouse Left, Mouse Right, Mouse Middle, Mouse 4 and Mouse 5)\n";
         return 2;
       }
     }

@@ -19,8 +19,9 @@ std::unique_ptr<Renderer> Renderer::Create(std::string& error) {
 
 void Renderer::Draw(engine::World& world, engine::Vector2 pointSize, int width, int height, const PointerLook& pointer) {
   if (++frame_ % 300 == 0) textures_->Sweep();
-  const float scale = SceneScaleFor(reinterpret_cast<const char*>(glGetString(GL_RENDERER)),
-                                    static_cast<long>(width) * static_cast<long>(height));
+  const float scale = fixedSceneScale_ > 0 ? std::clamp(fixedSceneScale_, kMinSceneScale, 1.0f)
+                                           : SceneScaleFor(reinterpret_cast<const char*>(glGetString(GL_RENDERER)),
+                                                           static_cast<long>(width) * static_cast<long>(height));
   sceneWidth_ = std::max(1, static_cast<int>(std::lround(static_cast<float>(width) * scale)));
   sceneHeight_ = std::max(1, static_cast<int>(std::lround(static_cast<float>(height) * scale)));
   if (gpuTimer_) gpuTimer_->Begin(GpuTimer::kScene);

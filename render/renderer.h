@@ -21,6 +21,8 @@ namespace render {
 
 class Renderer {
 public:
+  static constexpr float kMinSceneScale = 0.25f;
+
   // Needs a current OpenGL context. Null, with the reason in `error`, when a shader does not
   // build or the font is missing.
   static std::unique_ptr<Renderer> Create(std::string& error);
@@ -39,6 +41,9 @@ public:
     uiMs = gpuUiMs_;
     return gpuTimesFresh_;
   }
+  // The share of the window's pixels along each side the scene is drawn at from the next frame
+  // on, held within kMinSceneScale to 1; 0 (the default) chooses by the renderer (SceneScaleFor).
+  void SetSceneScale(float scale) { fixedSceneScale_ = scale; }
   // The size the scene was last drawn at (smaller than the window under software rendering).
   int sceneWidth() const { return sceneWidth_; }
   int sceneHeight() const { return sceneHeight_; }
@@ -51,6 +56,7 @@ private:
   std::unique_ptr<UiRenderer> ui_;
   SceneTarget sceneTarget_;
   int sceneWidth_ = 0, sceneHeight_ = 0;
+  float fixedSceneScale_ = 0;
   std::unique_ptr<GpuTimer> gpuTimer_;
   double gpuSceneMs_ = 0, gpuUiMs_ = 0;
   bool gpuTimesFresh_ = false;

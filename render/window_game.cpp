@@ -36,22 +36,25 @@ int PacedRate(engine::World& world, const WindowGameOptions& options) {
 }
 
 // The window follows the stored full-screen and vsync options when they change (the options'
-// toggles, F11, Alt+Enter), so a mode the command line chose holds until the player picks another.
+// toggles, F11, Alt+Enter), so a mode the command line chose holds until the player picks another;
+// the scene's resolution follows the stored scale from the first frame on.
 class WindowOptionsFollower {
 public:
-  WindowOptionsFollower(engine::World& world, Window& window)
-      : world_(world), window_(window), seen_(game::ReadPlayerOptions(world.settings())) {}
+  WindowOptionsFollower(engine::World& world, Window& window, Renderer& renderer)
+      : world_(world), window_(window), renderer_(renderer), seen_(game::ReadPlayerOptions(world.settings())) {}
 
   void Follow() {
     const game::PlayerOptions stored = game::ReadPlayerOptions(world_.settings());
     if (stored.fullscreen != seen_.fullscreen) window_.SetFullscreen(stored.fullscreen);
     if (stored.vsync != seen_.vsync) window_.SetVsync(stored.vsync);
+    renderer_.SetSceneScale(static_cast<float>(stored.resolutionScale) / 100.0f);
     seen_ = stored;
   }
 
 private:
   engine::World& world_;
   Window& window_;
+  Renderer& renderer_;
   game::PlayerOptions seen_;
 };
 
@@ -89,7 +92,8 @@ std::optional<int> RunWindowGame(engine::World& world, const WindowGameOptions& 
   if (options.frameStats) renderer->MeasureGpuTime();
   std::unique_ptr<ControlSink> controls = RigControlSink(world);
   InputDevices input(*window, *controls);
-  WindowOptionsFollower follower(world, *window);
+  WindowOptionsFollower follower(world, *window, *renderer);
+  follower.Follow();
 
   std::unique_ptr<AudioDevice> audio;
   FrameStats stats;

@@ -14,6 +14,8 @@ const std::vector<KeyAction>& KeyActions() {
       {kMoveBack, "BACK", {"S", "Down"}, {}},
       {kMoveLeft, "LEFT", {"A", "Left"}, {}},
       {kMoveRight, "RIGHT", {"D", "Right"}, {}},
+      {control::kAttack, "FIRE", {"Mouse Left"}, {"righttrigger"}},
+      {control::kZoom, "ZOOM", {"Mouse Right"}, {"lefttrigger"}},
       {control::kJump, "JUMP", {"Space"}, {"a"}},
       {control::kRun, "RUN", {"Left Shift", "Right Shift"}, {"leftstick"}},
       {control::kCrouch, "CROUCH", {"Left Ctrl", "Right Ctrl"}, {"b"}},
@@ -98,6 +100,8 @@ KeyBindings KeyBindings::Read(const engine::SettingsStore& settings, const KeyKn
 void KeyBindings::Store(engine::SettingsStore& settings) const {
   std::string text;
   for (const KeyAction& action : KeyActions()) {
+    // A pad's moves are its stick's: a line for them would be refused when read back.
+    if (device_ == BindingDevice::Pad && !PadCanBind(action.name)) continue;
     const std::vector<std::string>& keys = KeysOf(action.name);
     if (keys.empty()) text += std::string(action.name) + "=\n";
     for (const std::string& key : keys) text += std::string(action.name) + "=" + key + "\n";

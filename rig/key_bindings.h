@@ -2,11 +2,12 @@
 
 // Which keys do what, as the player chose: every action a key can do (the four moves and the
 // rig's buttons) with its keys, named by their place on the keyboard as a US layout labels them
-// ("W", "Space", "Left Shift"), so a binding means the same key on any layout. The window turns
-// the names into its keys and labels them as the player's layout does.
+// ("W", "Space", "Left Shift"), so a binding means the same key on any layout. The mouse's
+// buttons bind as keys do ("Mouse Left", "Mouse Right", "Mouse Middle", "Mouse 4", "Mouse 5").
+// The window turns the names into its keys and labels them as the player's layout does.
 //
 // A pad's buttons are bound the same way under "PadBindings", by SDL's names of them ("a",
-// "leftshoulder", "dpup"). Keys are stored under "KeyBindings" as text, a line per key of an action: "Jump=Space" (a second line
+// "leftshoulder", "dpup"), its two triggers among them ("lefttrigger", "righttrigger"). Keys are stored under "KeyBindings" as text, a line per key of an action: "Jump=Space" (a second line
 // "Jump=J" adds a key); "Jump=" leaves it without a key. Actions not stored keep their defaults. A line naming no action, or a key the
 // window does not know, is refused with a line on the error stream naming it, and the action
 // keeps its default. Binding a key that another action holds takes it from that action, which is

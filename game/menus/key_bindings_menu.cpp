@@ -107,7 +107,7 @@ void KeyBindingsMenu::Refresh() {
   if (!status) return;
   status->SetColor(kRowColor);
   if (!layout.listeningFor.empty()) {
-    status->SetText((padShown_ ? "PRESS A PAD BUTTON FOR " : "PRESS A KEY FOR ") + LabelOf(layout.listeningFor) +
+    status->SetText((padShown_ ? "PRESS A PAD BUTTON OR TRIGGER FOR " : "PRESS A KEY OR MOUSE BUTTON FOR ") + LabelOf(layout.listeningFor) +
                     " (ESCAPE: NO CHANGE)");
   } else if (!layout.displaced.empty() && bindings.KeysOf(layout.displaced).empty()) {
     status->SetText("THAT KEY WAS " + LabelOf(layout.displaced) + "'S: GIVE " + LabelOf(layout.displaced) + " A NEW ONE");
@@ -116,7 +116,8 @@ void KeyBindingsMenu::Refresh() {
     status->SetText("TWO ACTIONS SHARE A KEY: REBIND ONE OF THE RED ROWS");
     status->SetColor(kProblemColor);
   } else {
-    status->SetText(padShown_ ? "CLICK AN ACTION, THEN PRESS ITS NEW PAD BUTTON" : "CLICK AN ACTION, THEN PRESS ITS NEW KEY");
+    status->SetText(padShown_ ? "CLICK AN ACTION, THEN PRESS ITS NEW PAD BUTTON OR TRIGGER"
+                              : "CLICK AN ACTION, THEN PRESS ITS NEW KEY OR MOUSE BUTTON");
   }
 }
 

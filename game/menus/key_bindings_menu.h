@@ -10,13 +10,13 @@
 namespace game {
 
 // The rebinding screen: a row for each action a key can do (named by the action, "Jump"), showing
-// the action and its keys as the player's keyboard labels them. Pressing a row waits for a key,
-// which the window binds and stores (Escape keeps the old one). A key taken from another action
+// the action and its keys as the player's keyboard labels them. Pressing a row waits for a key or
+// a mouse button, which the window binds and stores (Escape keeps the old one). A key taken from another action
 // leaves that action without a key: its row turns red and the status line names it, as do two
 // actions sharing a key in a hand-edited store, until the player rebinds one.
 //
-// The same screen shows and binds a pad's buttons instead once switched to the pad (its moves
-// are the left stick's, and cannot be rebound).
+// The same screen shows and binds a pad's buttons and triggers instead once switched to the pad
+// (its moves are the left stick's, and cannot be rebound).
 class KeyBindingsMenu : public engine::Behaviour {
   UC_COMPONENT(KeyBindingsMenu, engine::Behaviour)
 

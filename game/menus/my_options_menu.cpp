@@ -54,6 +54,7 @@ void MyOptionsMenu::Fields(engine::FieldVisitor& v) {
   v("fullscreenToggle", fullscreenToggle);
   v("vsyncToggle", vsyncToggle);
   v("touchControlsLabel", touchControlsLabel);
+  v("resolutionScaleLabel", resolutionScaleLabel);
   v.Op<&MyOptionsMenu::SensitivityChanged>("SensitivityChanged");
   v.Op<&MyOptionsMenu::AudioVolumeChanged>("AudioVolumeChanged");
   v.Op<&MyOptionsMenu::ToggleSound>("ToggleSound");
@@ -71,6 +72,7 @@ void MyOptionsMenu::Fields(engine::FieldVisitor& v) {
   v.Op<&MyOptionsMenu::FullscreenChanged>("FullscreenChanged");
   v.Op<&MyOptionsMenu::VSyncChanged>("VSyncChanged");
   v.Op<&MyOptionsMenu::NextTouchControlsMode>("NextTouchControlsMode");
+  v.Op<&MyOptionsMenu::NextResolutionScale>("NextResolutionScale");
 }
 
 void MyOptionsMenu::OnEnable() {
@@ -109,6 +111,10 @@ void MyOptionsMenu::ShowValues() {
     frameCapLabel->SetText(options.frameCap > 0 ? "FRAME CAP " + std::to_string(options.frameCap) : "FRAME CAP NONE");
   }
   if (touchControlsLabel) touchControlsLabel->SetText(TouchControlsName(options.touchControls));
+  if (resolutionScaleLabel) {
+    resolutionScaleLabel->SetText(options.resolutionScale > 0 ? "RESOLUTION: " + std::to_string(options.resolutionScale) + "%"
+                                                               : std::string("RESOLUTION: AUTO"));
+  }
 }
 
 void MyOptionsMenu::StoreSlider(const engine::Ref<engine::Slider>& slider, const char* key) {
@@ -178,6 +184,19 @@ void MyOptionsMenu::VSyncChanged() { StoreToggle(vsyncToggle, kVSyncKey); }
 void MyOptionsMenu::NextTouchControlsMode() {
   const int next = (static_cast<int>(ReadPlayerOptions(world()->settings()).touchControls) + 1) % 3;
   world()->settings().SetInt(kTouchControlsKey, next);
+  ShowValues();
+}
+
+void MyOptionsMenu::NextResolutionScale() {
+  const int now = ReadPlayerOptions(world()->settings()).resolutionScale;
+  int next = 0;  // past the largest: automatic again
+  for (const int step : kResolutionScaleSteps) {
+    if (step > now) {
+      next = step;
+      break;
+    }
+  }
+  world()->settings().SetInt(kResolutionScaleKey, next);
   ShowValues();
 }
 

@@ -13,7 +13,7 @@ class TouchInputBridge;
 // The options panel: look sensitivity, master volume, sound on or off and the control scheme
 // (automatic fire or the fire button), and the further options of player_options.h (field of
 // view, per-axis look, inverted look, camera shake, hit flash, interface size, full screen, frame
-// cap, vsync, the on-screen touch controls). Each change is stored at once and applied at once, so
+// cap, vsync, the resolution scale, the on-screen touch controls). Each change is stored at once and applied at once, so
 // leaving the panel needs no save; each time the panel is shown its controls are set from what is
 // stored and the stored sensitivity and sound state are applied again. A control the panel lacks
 // is left out.
@@ -42,6 +42,7 @@ public:
   engine::Ref<engine::Toggle> fullscreenToggle;
   engine::Ref<engine::Toggle> vsyncToggle;
   engine::Ref<engine::Text> touchControlsLabel;  // on the button that steps through the modes
+  engine::Ref<engine::Text> resolutionScaleLabel;  // "RESOLUTION: AUTO" or "RESOLUTION: 75%"
 
   void Fields(engine::FieldVisitor& v) override;
   void OnEnable() override;
@@ -69,6 +70,8 @@ public:
   void VSyncChanged();
   // Automatic, then always shown, then hidden, then automatic again.
   void NextTouchControlsMode();
+  // Automatic, then each of the fixed scales from the smallest, then automatic again.
+  void NextResolutionScale();
 
 private:
   LookDevice lookDevice_ = LookDevice::Mouse;

@@ -45,6 +45,8 @@ PlayerOptions ReadPlayerOptions(const engine::SettingsStore& settings) {
   o.frameCap = std::clamp(settings.GetInt(kFrameCapKey, o.frameCap), 0, kMaxFrameCap);
   o.vsync = Flag(settings, kVSyncKey, o.vsync);
   o.touchControls = static_cast<TouchControlsMode>(std::clamp(settings.GetInt(kTouchControlsKey, 0), 0, 2));
+  const int scale = settings.GetInt(kResolutionScaleKey, o.resolutionScale);
+  o.resolutionScale = scale <= 0 ? 0 : std::clamp(scale, kMinResolutionScale, kMaxResolutionScale);
   return o;
 }
 

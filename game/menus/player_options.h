@@ -4,7 +4,8 @@
 // control scheme: each kept under a key of its own in the stored settings, stored the moment it is
 // changed and applied at once. The game applies what belongs to play (the camera's field of view,
 // inverted and per-axis look, camera shake, the hit flash, the size of the interface); the window
-// reads the rest (full screen, frame cap, vsync, the on-screen touch controls) through the same
+// reads the rest (full screen, frame cap, vsync, the resolution scale, the on-screen touch
+// controls) through the same
 // reader every frame, so the game itself never touches the screen.
 
 #include "engine/math/math.h"
@@ -36,6 +37,9 @@ struct PlayerOptions {
   int frameCap = 60;           // frames a second; 0 is no cap
   bool vsync = true;
   TouchControlsMode touchControls = TouchControlsMode::Automatic;
+  // The scene is drawn at this percentage of the window's pixels along each side, and stretched
+  // to fill it (the interface stays sharp); 0 leaves the choice to the window.
+  int resolutionScale = 0;
 };
 
 // The stored keys and their bounds, for the repair at start and the README.
@@ -57,6 +61,10 @@ inline constexpr const char* kFrameCapKey = "FrameCap";
 inline constexpr int kMaxFrameCap = 1000;
 inline constexpr const char* kVSyncKey = "VSync";
 inline constexpr const char* kTouchControlsKey = "TouchControls";
+inline constexpr const char* kResolutionScaleKey = "ResolutionScale";
+inline constexpr int kMinResolutionScale = 25, kMaxResolutionScale = 100;  // or 0, automatic
+// The fixed scales the options step through after the automatic one.
+inline constexpr int kResolutionScaleSteps[] = {50, 75, 100};
 
 // What is stored, with the defaults above for what is absent; out-of-range values are held
 // within their bounds (the repair at start has already put bad ones back).

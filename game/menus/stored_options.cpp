@@ -19,6 +19,7 @@ struct StoredOption {
   Kind kind;
   double min, max;      // inclusive bounds of a sound value
   double defaultValue;  // written back in place of a bad one
+  bool orZero = false;  // 0 is sound too, below the bounds (an "automatic" choice)
 };
 
 // Booleans are the ints 0 and 1; the tutorial phase's default is the one an absent key reads as.
@@ -45,6 +46,7 @@ constexpr StoredOption kOptions[] = {
     {kFrameCapKey, Kind::Int, 0, kMaxFrameCap, 60},
     {kVSyncKey, Kind::Int, 0, 1, 1},
     {kTouchControlsKey, Kind::Int, 0, 2, 0},
+    {kResolutionScaleKey, Kind::Int, kMinResolutionScale, kMaxResolutionScale, 0, true},
 };
 
 // Why the stored value cannot be used, or empty when it can.
@@ -58,6 +60,7 @@ std::string Problem(const engine::SettingsStore& settings, const StoredOption& o
   // A key of another type reads as whichever default is asked for.
   const int low = settings.GetInt(option.key, INT_MIN);
   if (low == INT_MIN && settings.GetInt(option.key, INT_MAX) == INT_MAX) return "is not a whole number";
+  if (option.orZero && low == 0) return {};
   if (low < option.min || low > option.max) return "is " + std::to_string(low) + ", outside its range";
   return {};
 }
@@ -76,7 +79,8 @@ int RepairStoredOptions(engine::SettingsStore& settings, std::ostream& problems)
       settings.SetInt(option.key, static_cast<int>(option.defaultValue));
     }
     problems << "stored settings: \"" << option.key << "\" " << problem << " (" << option.min << " to "
-             << option.max << "); set back to its default, " << option.defaultValue << "\n";
+             << option.max << (option.orZero ? ", or 0" : "") << "); set back to its default, " << option.defaultValue
+             << "\n";
     ++repaired;
   }
   return repaired;

@@ -13,7 +13,24 @@ namespace {
 
 float AxisValue(int16_t raw) { return raw >= 0 ? static_cast<float>(raw) / 32767.0f : static_cast<float>(raw) / 32768.0f; }
 
+// The input number of a trigger axis, or -1 for another axis.
+int TriggerInputOf(int axis) {
+  if (axis == SDL_CONTROLLER_AXIS_TRIGGERLEFT) return static_cast<int>(Gamepad::kLeftTrigger);
+  if (axis == SDL_CONTROLLER_AXIS_TRIGGERRIGHT) return static_cast<int>(Gamepad::kRightTrigger);
+  return -1;
+}
+
 }  // namespace
+
+int PadInputOf(std::string_view name) {
+  const std::string text(name);
+  const SDL_GameControllerButton button = SDL_GameControllerGetButtonFromString(text.c_str());
+  if (button > SDL_CONTROLLER_BUTTON_INVALID && button < SDL_CONTROLLER_BUTTON_MAX &&
+      static_cast<size_t>(button) < Gamepad::kButtons) {
+    return static_cast<int>(button);
+  }
+  return TriggerInputOf(SDL_GameControllerGetAxisFromString(text.c_str()));
+}
 
 engine::Vector2 ShapeStick(engine::Vector2 raw, float deadZone, float exponent) {
   const float lean = std::min(1.0f, std::sqrt(raw.x * raw.x + raw.y * raw.y));
@@ -25,15 +42,12 @@ engine::Vector2 ShapeStick(engine::Vector2 raw, float deadZone, float exponent) 
 }
 
 void Gamepad::SetBindings(const rig::KeyBindings& bindings) {
-  actionOfButton_.fill({});
+  actionOfInput_.fill({});
   const auto& actions = rig::KeyActions();
   // Backwards, so a button two actions share does the first one's work, as the screen lists them.
   for (auto action = actions.rbegin(); action != actions.rend(); ++action) {
     for (const std::string& name : bindings.KeysOf(action->name)) {
-      const SDL_GameControllerButton button = SDL_GameControllerGetButtonFromString(name.c_str());
-      if (button > SDL_CONTROLLER_BUTTON_INVALID && button < SDL_CONTROLLER_BUTTON_MAX) {
-        actionOfButton_[static_cast<size_t>(button)] = action->name;
-      }
+      if (const int input = PadInputOf(name); input >= 0) actionOfInput_[static_cast<size_t>(input)] = action->name;
     }
   }
 }
@@ -66,21 +80,41 @@ void Gamepad::Close(int instanceId) {
   if (it == pads_.end()) return;
   Pad& pad = it->second;
   // Unplugged mid-move or mid-shot: nothing stays held.
-  if (pad.attack) sink_.ReleaseButton(control::kAttack);
-  if (pad.zoom) sink_.ReleaseButton(control::kZoom);
+  ReleaseAll(pad);
   SDL_GameControllerClose(pad.controller);
   pads_.erase(it);
   UpdateMove();
 }
 
-void Gamepad::SetTrigger(bool& state, bool now, std::string_view button) {
-  if (state == now) return;
-  state = now;
-  if (now) {
-    sink_.PressButton(button);
-  } else {
-    sink_.ReleaseButton(button);
-  }
+bool Gamepad::Press(Pad& pad, size_t input) {
+  const std::string_view action = actionOfInput_[input];
+  if (action.empty()) return false;
+  std::string_view& pressed = pad.pressedAs[input];
+  if (!pressed.empty()) sink_.ReleaseButton(pressed);
+  pressed = action;
+  sink_.PressButton(action);
+  return true;
+}
+
+// A release lets go of what the press pressed, even when the bindings changed between them.
+bool Gamepad::Release(Pad& pad, size_t input) {
+  std::string_view& pressed = pad.pressedAs[input];
+  if (pressed.empty()) return false;
+  sink_.ReleaseButton(pressed);
+  pressed = {};
+  return true;
+}
+
+Gamepad::TriggerChange Gamepad::MoveTrigger(Pad& pad, size_t input, float value) {
+  bool& pulled = pad.triggerPulled[input - kLeftTrigger];
+  const bool now = value > kTriggerThreshold;
+  if (now == pulled) return TriggerChange::None;
+  pulled = now;
+  return now ? TriggerChange::Pulled : TriggerChange::LetGo;
+}
+
+void Gamepad::ReleaseAll(Pad& pad) {
+  for (size_t input = 0; input < kInputs; ++input) Release(pad, input);
 }
 
 engine::Vector2 Gamepad::leftStick() const {
@@ -115,9 +149,16 @@ bool Gamepad::Handle(const SDL_Event& event) {
         case SDL_CONTROLLER_AXIS_LEFTY: pad.leftStick.y = value; UpdateMove(); break;
         case SDL_CONTROLLER_AXIS_RIGHTX: pad.rightStick.x = value; break;
         case SDL_CONTROLLER_AXIS_RIGHTY: pad.rightStick.y = value; break;
-        case SDL_CONTROLLER_AXIS_TRIGGERRIGHT: SetTrigger(pad.attack, value > kTriggerThreshold, control::kAttack); break;
-        case SDL_CONTROLLER_AXIS_TRIGGERLEFT: SetTrigger(pad.zoom, value > kTriggerThreshold, control::kZoom); break;
-        default: break;
+        default:
+          if (const int trigger = TriggerInputOf(event.caxis.axis); trigger >= 0) {
+            const auto input = static_cast<size_t>(trigger);
+            switch (MoveTrigger(pad, input, value)) {
+              case TriggerChange::Pulled: Press(pad, input); break;
+              case TriggerChange::LetGo: Release(pad, input); break;
+              case TriggerChange::None: break;
+            }
+          }
+          break;
       }
       return true;
     }
@@ -125,20 +166,8 @@ bool Gamepad::Handle(const SDL_Event& event) {
     case SDL_CONTROLLERBUTTONUP: {
       auto pad = pads_.find(event.cbutton.which);
       if (pad == pads_.end() || event.cbutton.button >= kButtons) return false;
-      // A release lets go of what the press pressed, even when the bindings changed between them.
-      std::string_view& pressed = pad->second.pressedAs[event.cbutton.button];
-      if (event.type == SDL_CONTROLLERBUTTONDOWN) {
-        const std::string_view action = actionOfButton_[event.cbutton.button];
-        if (action.empty()) return false;
-        if (!pressed.empty()) sink_.ReleaseButton(pressed);
-        pressed = action;
-        sink_.PressButton(action);
-      } else {
-        if (pressed.empty()) return false;
-        sink_.ReleaseButton(pressed);
-        pressed = {};
-      }
-      return true;
+      const size_t input = event.cbutton.button;
+      return event.type == SDL_CONTROLLERBUTTONDOWN ? Press(pad->second, input) : Release(pad->second, input);
     }
     default:
       return false;
@@ -155,11 +184,31 @@ void Gamepad::Update(float seconds) {
 
 void Gamepad::ReleaseAll() {
   for (auto& [id, pad] : pads_) {
-    SetTrigger(pad.attack, false, control::kAttack);
-    SetTrigger(pad.zoom, false, control::kZoom);
+    ReleaseAll(pad);
     pad.leftStick = pad.rightStick = {0, 0};
   }
   UpdateMove();
+}
+
+std::string Gamepad::PressedForBinding(const SDL_Event& event) {
+  if (event.type == SDL_CONTROLLERBUTTONDOWN) {
+    auto pad = pads_.find(event.cbutton.which);
+    if (pad == pads_.end() || event.cbutton.button >= kButtons) return {};
+    Release(pad->second, event.cbutton.button);
+    const char* name = SDL_GameControllerGetStringForButton(static_cast<SDL_GameControllerButton>(event.cbutton.button));
+    return name ? name : "";
+  }
+  if (event.type != SDL_CONTROLLERAXISMOTION) return {};
+  auto pad = pads_.find(event.caxis.which);
+  const int trigger = TriggerInputOf(event.caxis.axis);
+  if (pad == pads_.end() || trigger < 0) return {};
+  // Only a pull binds (a let-go passes on, to end what the trigger held); the trigger then presses
+  // nothing until it is let go and pulled again.
+  bool& pulled = pad->second.triggerPulled[static_cast<size_t>(trigger) - kLeftTrigger];
+  if (pulled || AxisValue(event.caxis.value) <= kTriggerThreshold) return {};
+  pulled = true;
+  const char* name = SDL_GameControllerGetStringForAxis(static_cast<SDL_GameControllerAxis>(event.caxis.axis));
+  return name ? name : "";
 }
 
 }  // namespace render

@@ -64,10 +64,23 @@ InputDevices::InputDevices(Window& window, ControlSink& sink)
     : window_(window), sink_(sink), keyboardMouse_(sink), gamepad_(sink), fingers_(sink) {}
 
 bool KnownKeyName(std::string_view name) {
-  return SDL_GetScancodeFromName(std::string(name).c_str()) != SDL_SCANCODE_UNKNOWN;
+  return MouseButtonOf(name) != 0 || SDL_GetScancodeFromName(std::string(name).c_str()) != SDL_SCANCODE_UNKNOWN;
 }
 
 bool PushKeyEvent(std::string_view name, bool down) {
+  if (const int button = MouseButtonOf(name)) {
+    // Where the pointer is, as a real press would be.
+    int x = 0, y = 0;
+    SDL_GetMouseState(&x, &y);
+    SDL_Event event{};
+    event.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+    event.button.state = down ? SDL_PRESSED : SDL_RELEASED;
+    event.button.button = static_cast<Uint8>(button);
+    event.button.clicks = 1;
+    event.button.x = x;
+    event.button.y = y;
+    return SDL_PushEvent(&event) == 1;
+  }
   const SDL_Scancode key = SDL_GetScancodeFromName(std::string(name).c_str());
   if (key == SDL_SCANCODE_UNKNOWN) return false;
   SDL_Event event{};
@@ -79,21 +92,20 @@ bool PushKeyEvent(std::string_view name, bool down) {
 }
 
 std::string KeyLabel(std::string_view name) {
+  if (MouseButtonOf(name)) return std::string(name);
   const SDL_Scancode key = SDL_GetScancodeFromName(std::string(name).c_str());
   const char* label = key == SDL_SCANCODE_UNKNOWN ? "" : SDL_GetKeyName(SDL_GetKeyFromScancode(key));
   return label && *label ? std::string(label) : std::string(name);
 }
 
-bool KnownPadButton(std::string_view name) {
-  return SDL_GameControllerGetButtonFromString(std::string(name).c_str()) != SDL_CONTROLLER_BUTTON_INVALID;
-}
+bool KnownPadButton(std::string_view name) { return PadInputOf(name) >= 0; }
 
 std::string PadButtonLabel(std::string_view name) {
   static const std::map<std::string_view, std::string_view> labels = {
       {"a", "A"},       {"b", "B"},          {"x", "X"},        {"y", "Y"},           {"back", "BACK"},
       {"guide", "GUIDE"}, {"start", "START"}, {"leftstick", "LS"}, {"rightstick", "RS"}, {"leftshoulder", "LB"},
       {"rightshoulder", "RB"}, {"dpup", "D-PAD UP"}, {"dpdown", "D-PAD DOWN"}, {"dpleft", "D-PAD LEFT"},
-      {"dpright", "D-PAD RIGHT"}};
+      {"dpright", "D-PAD RIGHT"}, {"lefttrigger", "LT"}, {"righttrigger", "RT"}};
   const auto found = labels.find(name);
   return found == labels.end() ? std::string(name) : std::string(found->second);
 }
@@ -121,9 +133,17 @@ void InputDevices::FollowKeyBindings(engine::World& world) {
 bool InputDevices::KeyForRebinding(engine::World& world, const SDL_Event& event) {
   rig::KeyboardLayout* layout = world.system<rig::KeyboardLayout>();
   if (!layout || layout->listeningFor.empty()) return false;
-  if (event.type == SDL_CONTROLLERBUTTONDOWN) {
-    const char* name = SDL_GameControllerGetStringForButton(static_cast<SDL_GameControllerButton>(event.cbutton.button));
-    if (name && layout->listeningDevice == rig::BindingDevice::Pad) layout->Take(world, rig::BindingDevice::Pad, name);
+  const bool forPad = layout->listeningDevice == rig::BindingDevice::Pad;
+  if (event.type == SDL_CONTROLLERBUTTONDOWN || event.type == SDL_CONTROLLERAXISMOTION) {
+    // While the screen listens a pad's button or trigger never plays; it binds only while the
+    // pad's bindings are shown.
+    const std::string pressed = gamepad_.PressedForBinding(event);
+    if (!pressed.empty() && forPad) layout->Take(world, rig::BindingDevice::Pad, pressed);
+    return !pressed.empty() || event.type == SDL_CONTROLLERBUTTONDOWN;
+  }
+  if (event.type == SDL_MOUSEBUTTONDOWN && event.button.which != SDL_TOUCH_MOUSEID && !forPad) {
+    // The mouse's buttons bind as keys do; its release then finds nothing pressed.
+    if (const std::string_view name = MouseButtonName(event.button.button); !name.empty()) layout->TakeKey(world, name);
     return true;
   }
   if (event.type != SDL_KEYDOWN) return false;

@@ -41,13 +41,16 @@ namespace render {
 
 class Window;
 
-// Whether SDL knows a key by that name ("W", "Left Shift"), and its label on this layout.
+// Whether SDL knows a key by that name ("W", "Left Shift") or it names a mouse button ("Mouse
+// Left"), and its label on this layout.
 bool KnownKeyName(std::string_view name);
 std::string KeyLabel(std::string_view name);
-// Queues a press or a release of the key of that name for the next Poll, as the keyboard would
-// (an input script's key events); false for a name SDL does not know.
+// Queues a press or a release of the key or mouse button of that name for the next Poll, as the
+// keyboard or the mouse would (an input script's key events; a mouse button is pressed where the
+// pointer is); false for a name SDL does not know.
 bool PushKeyEvent(std::string_view name, bool down);
-// The same for a pad's buttons by SDL's names ("a", "leftshoulder"), labelled "A", "LB".
+// The same for a pad's buttons and triggers by SDL's names ("a", "leftshoulder", "righttrigger"),
+// labelled "A", "LB", "RT".
 bool KnownPadButton(std::string_view name);
 std::string PadButtonLabel(std::string_view name);
 
@@ -98,8 +101,8 @@ private:
   // The keyboard plays by the stored bindings, read again whenever they change (a bad line is
   // said on stderr); the rebinding screen learns the layout's key labels from here.
   void FollowKeyBindings(engine::World& world);
-  // While the rebinding screen listens, a key or a pad's button pressed is bound (Escape keeps the
-  // old one).
+  // While the rebinding screen listens, a key, a mouse button, or a pad's button or trigger
+  // pressed is bound (Escape keeps the old one).
   bool KeyForRebinding(engine::World& world, const SDL_Event& event);
 
   Window& window_;

@@ -19,7 +19,22 @@ int DirectionOf(std::string_view action) {
   return -1;
 }
 
+constexpr std::array<std::string_view, 6> kMouseButtonNames = {"", "Mouse Left", "Mouse Middle", "Mouse Right",
+                                                               "Mouse 4", "Mouse 5"};
+static_assert(SDL_BUTTON_LEFT == 1 && SDL_BUTTON_MIDDLE == 2 && SDL_BUTTON_RIGHT == 3 && SDL_BUTTON_X2 == 5);
+
 }  // namespace
+
+int MouseButtonOf(std::string_view name) {
+  if (name.empty()) return 0;
+  const auto found = std::find(kMouseButtonNames.begin(), kMouseButtonNames.end(), name);
+  return found == kMouseButtonNames.end() ? 0 : static_cast<int>(found - kMouseButtonNames.begin());
+}
+
+std::string_view MouseButtonName(int button) {
+  return button > 0 && button < static_cast<int>(kMouseButtonNames.size()) ? kMouseButtonNames[static_cast<size_t>(button)]
+                                                                           : std::string_view{};
+}
 
 KeyboardMouse::KeyboardMouse(ControlSink& sink) : sink_(sink) { SetBindings(rig::KeyBindings::Defaults()); }
 
@@ -28,14 +43,28 @@ void KeyboardMouse::SetBindings(const rig::KeyBindings& bindings) {
                        std::find_if(held_.begin(), held_.end(), [](std::string_view b) { return !b.empty(); }) != held_.end();
   if (holding) ReleaseAll();
   actionOfKey_.fill({});
+  actionOfMouseButton_.fill({});
   // Backwards, so a key two actions share does the first one's work, as the screen lists them.
   const auto& actions = rig::KeyActions();
   for (auto action = actions.rbegin(); action != actions.rend(); ++action) {
     for (const std::string& name : bindings.KeysOf(action->name)) {
+      if (const int button = MouseButtonOf(name)) {
+        actionOfMouseButton_[static_cast<size_t>(button)] = action->name;
+        continue;
+      }
       const SDL_Scancode key = SDL_GetScancodeFromName(name.c_str());
       if (key != SDL_SCANCODE_UNKNOWN && key < static_cast<int>(actionOfKey_.size())) actionOfKey_[key] = action->name;
     }
   }
+}
+
+void KeyboardMouse::Act(std::string_view action, bool down) {
+  if (const int direction = DirectionOf(action); direction >= 0) {
+    directions_[static_cast<size_t>(direction)] = down;
+    UpdateMove();
+    return;
+  }
+  SetHeld(action, down);
 }
 
 void KeyboardMouse::SetHeld(std::string_view button, bool held) {
@@ -69,12 +98,7 @@ bool KeyboardMouse::Handle(const SDL_Event& event, bool mouseCaptured) {
       const auto key = static_cast<size_t>(event.key.keysym.scancode);
       const std::string_view action = key < actionOfKey_.size() ? actionOfKey_[key] : std::string_view{};
       if (action.empty()) return false;
-      if (const int direction = DirectionOf(action); direction >= 0) {
-        directions_[static_cast<size_t>(direction)] = down;
-        UpdateMove();
-        return true;
-      }
-      SetHeld(action, down);
+      Act(action, down);
       return true;
     }
     case SDL_MOUSEMOTION:
@@ -87,15 +111,12 @@ bool KeyboardMouse::Handle(const SDL_Event& event, bool mouseCaptured) {
     case SDL_MOUSEBUTTONUP: {
       if (event.button.which == SDL_TOUCH_MOUSEID) return false;
       const bool down = event.type == SDL_MOUSEBUTTONDOWN;
-      if (event.button.button == SDL_BUTTON_LEFT && (mouseCaptured || !down)) {
-        SetHeld(control::kAttack, down && mouseCaptured);
-        return mouseCaptured;
-      }
-      if (event.button.button == SDL_BUTTON_RIGHT && (mouseCaptured || !down)) {
-        SetHeld(control::kZoom, down && mouseCaptured);
-        return mouseCaptured;
-      }
-      return false;
+      // A press with the pointer free is for the menus; a release always lets go of what it held.
+      if (down && !mouseCaptured) return false;
+      const size_t button = event.button.button;
+      const std::string_view action = button < actionOfMouseButton_.size() ? actionOfMouseButton_[button] : std::string_view{};
+      if (!action.empty()) Act(action, down);
+      return mouseCaptured;
     }
     case SDL_MOUSEWHEEL: {
       if (event.wheel.y == 0) return false;

@@ -186,7 +186,9 @@ TEST_F(MenusRunTest, TheDifficultyChosenReachesTheStoredKeyAndTheEnemies) {
   // Each difficulty is chosen on the title, then the autopilot starts a new game and walks into
   // the first fight (it enters its room at frame 203 of this seed).
   std::map<std::string, float> strongest;
-  for (const auto& [button, value] : std::map<std::string, int>{{"VERYEASY", 0}, {"NIGHTMARE", 4}}) {
+  const std::map<std::string, int> difficulties = {{"VERYEASY", 0}, {"NORMAL", 2}, {"NIGHTMARE", 4}};
+  const std::map<std::string, std::string> names = {{"VERYEASY", "VeryEasy"}, {"NORMAL", "Normal"}, {"NIGHTMARE", "Nightmare"}};
+  for (const auto& [button, value] : difficulties) {
     SCOPED_TRACE(button);
     fs::remove_all(dir / "data");
     fs::create_directories(dir / "data");
@@ -194,11 +196,14 @@ TEST_F(MenusRunTest, TheDifficultyChosenReachesTheStoredKeyAndTheEnemies) {
     EXPECT_EQ(Stored()->GetInt("Difficulty", -1), value);
     ProcessResult play = Autopilot(400);
     ASSERT_EQ(play.exitCode, 0) << play.output;
-    EXPECT_EQ(Component("GameManager", "GameManager")["selectedDifficulty"], button == "VERYEASY" ? "VeryEasy" : "Nightmare");
+    EXPECT_EQ(Component("GameManager", "GameManager")["selectedDifficulty"], names.at(button));
     strongest[button] = StrongestEnemy();
     EXPECT_GT(strongest[button], 0) << "the fight has begun: " << play.out;
   }
-  EXPECT_GT(strongest["NIGHTMARE"], strongest["VERYEASY"] * 1.5f) << "a harder difficulty gives the enemies more health";
+  // The same seed meets the same first enemy; its health is multiplied by the difficulty's factor
+  // (very easy 1, normal 2, nightmare 4.5), the floor's own amount included.
+  EXPECT_FLOAT_EQ(strongest["NORMAL"], strongest["VERYEASY"] * 2);
+  EXPECT_FLOAT_EQ(strongest["NIGHTMARE"], strongest["VERYEASY"] * 4.5f);
 }
 
 TEST_F(MenusRunTest, TheTouchPauseButtonPausesAndTheSameButtonResumes) {
@@ -314,6 +319,28 @@ TEST_F(MenusRunTest, TheFurtherOptionsAreStoredAtOnceAndTakeEffectAfterARestart)
   EXPECT_EQ(Component("Player/MainCamera", "PainDisplay")["enabled"], false);
 }
 
+TEST_F(MenusRunTest, TheStoredTouchLookPairReachesTheLookPadOfTheNextLaunch) {
+  // A finger's look is its own pair over the mouse's, since the player's input turns every look
+  // motion by the mouse's pair.
+  const struct {
+    float mouse, touch;
+    float padX;  // the look pad's horizontal scale
+  } cases[] = {{1, 2, 2}, {2, 2, 1}, {2, 0.5f, 0.25f}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.touch);
+    fs::remove_all(dir / "data");
+    fs::create_directories(dir / "data");
+    Prepare([&c](engine::SettingsStore& s) {
+      s.SetFloat("HorizontalLookScale", c.mouse);
+      s.SetFloat("TouchHorizontalLookScale", c.touch);
+    });
+    ASSERT_EQ(Run(10, "", {"--scene", "Floor"}).exitCode, 0);
+    const json& pad = Component("TouchRig/TouchControls/LookPad", "TouchPad");
+    EXPECT_FLOAT_EQ(pad["axisScale"][0].get<float>(), c.padX);
+    EXPECT_FLOAT_EQ(pad["axisScale"][1].get<float>(), 1) << "the vertical pair was left as it was";
+  }
+}
+
 TEST_F(MenusRunTest, InvertedLookTurnsTheViewTheOtherWay) {
   const char* const play =
       "10 click MainMenu/ButtonGroup/NEW GAME\n11 click MainMenu/ControlSchemeMenu/FireButton\n40 motion Mouse Y 3\n";
@@ -372,7 +399,8 @@ TEST_F(MenusRunTest, TheRebindingScreenShowsTwoActionsOnOneKeyAndWaitsForTheKeyO
 
   ASSERT_EQ(Run(20, open + "15 click " + rows + "Run\n").exitCode, 0);
   EXPECT_EQ(row("Run")["text"], "RUN: PRESS A KEY");
-  EXPECT_EQ(Component("MainMenu/Options/KeyBindings/Panel/Status", "Text")["text"], "PRESS A KEY FOR RUN (ESCAPE: NO CHANGE)");
+  EXPECT_EQ(Component("MainMenu/Options/KeyBindings/Panel/Status", "Text")["text"],
+            "PRESS A KEY OR MOUSE BUTTON FOR RUN (ESCAPE: NO CHANGE)");
 
   ASSERT_EQ(Run(20, open + "15 click MainMenu/Options/KeyBindings/Panel/Defaults\n").exitCode, 0);
   EXPECT_EQ(row("Run")["text"], "RUN: Left Shift / Right Shift") << "the defaults end the sharing";
@@ -398,6 +426,82 @@ TEST_F(MenusRunTest, AReboundKeyMovesThePlayerThroughTheWindowsKeyboard) {
   const auto still = standsAfter("");
   EXPECT_LT(walked(still, standsAfter("30 keydown W\n80 keyup W\n")), 0.05f) << "W walks no more";
   EXPECT_GT(walked(still, standsAfter("30 keydown I\n80 keyup I\n")), 0.5f) << "the key bound in its place does";
+}
+
+TEST_F(MenusRunTest, FireAndZoomAreReboundInTheKeysScreenOnMouseButtonsAndTakenFromEachOther) {
+  Prepare([](engine::SettingsStore& s) {
+    s.SetInt("PolicyAccepted", 1);
+    s.SetString("KeyBindings", "Reload=Mouse Sideways\n");
+  });
+  const std::string rows = "MainMenu/Options/KeyBindings/Panel/List/";
+  const std::string open = "10 click MainMenu/ButtonGroup/OPTIONS\n12 click MainMenu/Options/Panel/Keys\n";
+  ASSERT_EQ(RunInWindow(16, open).exitCode, 0);
+  const auto row = [&](const std::string& action) { return Component(rows + action + "/Label", "Text"); };
+  EXPECT_EQ(row("Attack")["text"], "FIRE: Mouse Left");
+  EXPECT_EQ(row("Zoom")["text"], "ZOOM: Mouse Right");
+
+  // FIRE takes the middle button; then ZOOM takes it from FIRE, which is left without and named.
+  ProcessResult run = RunInWindow(40, open +
+                                          "15 click " + rows + "Attack\n"
+                                          "18 key Mouse Middle\n"
+                                          "22 click " + rows + "Zoom\n"
+                                          "25 key Mouse Middle\n");
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_NE(run.err.find("\"KeyBindings\" line 1 \"Reload=Mouse Sideways\": \"Mouse Sideways\" names no key; left out"),
+            std::string::npos)
+      << run.err;
+  const std::string stored = Stored()->GetString("KeyBindings");
+  EXPECT_NE(stored.find("Zoom=Mouse Middle\n"), std::string::npos) << stored;
+  EXPECT_NE(stored.find("Attack=\n"), std::string::npos) << stored;
+  EXPECT_EQ(row("Zoom")["text"], "ZOOM: Mouse Middle");
+  EXPECT_EQ(row("Attack")["text"], "FIRE: NONE");
+  EXPECT_LT(row("Attack")["color"][1].get<float>(), 0.5f) << "the row that lost its button is red";
+  EXPECT_EQ(Component("MainMenu/Options/KeyBindings/Panel/Status", "Text")["text"],
+            "THAT KEY WAS FIRE'S: GIVE FIRE A NEW ONE");
+}
+
+TEST_F(MenusRunTest, AReboundFireKeyFiresTheWeaponInHand) {
+  // A new game's hand holds the shotgun with 8 shells; J is held for a second in play.
+  const std::string play = std::string(kFirstNewGame) + "60 keydown J\n120 keyup J\n";
+  const auto shellsLeft = [&](const std::string& bindings) {
+    fs::remove_all(dir / "data");
+    fs::create_directories(dir / "data");
+    if (!bindings.empty()) Prepare([&](engine::SettingsStore& s) { s.SetString("KeyBindings", bindings); });
+    ProcessResult run = RunInWindow(130, play);
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(dump["scene"], "Floor");
+    for (const json& item : Component("Player", "Inventory")["items"]) {
+      if (item["itemType"] == "Shotgun01") return item["count"].get<int>();
+    }
+    ADD_FAILURE() << "no shotgun shells in the inventory";
+    return -1;
+  };
+  EXPECT_EQ(shellsLeft(""), 8) << "J does nothing by default";
+  const int spent = 8 - shellsLeft("Attack=J\n");
+  EXPECT_GE(spent, 1) << "held, the key bound to fire fires";
+  EXPECT_LE(spent, 2) << "a second of fire is one or two shots of the shotgun";
+}
+
+TEST_F(MenusRunTest, TheResolutionScaleDrawsTheSceneAtItsShareOfTheWindowAtOnce) {
+  const auto sceneSize = [&](const std::string& script) {
+    ProcessResult run = RunInWindow(20, script, {"--frame-stats"});
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    const size_t at = run.output.find("scene drawn at ");
+    return at == std::string::npos ? std::string() : run.output.substr(at + 15, run.output.find('\n', at) - at - 15);
+  };
+  Prepare([](engine::SettingsStore& s) { s.SetInt("PolicyAccepted", 1); });
+  EXPECT_EQ(sceneSize("# none\n"), "640x360") << "automatic: a small window is drawn whole";
+  EXPECT_EQ(sceneSize("10 click MainMenu/ButtonGroup/OPTIONS\n12 click MainMenu/Options/Panel/ResolutionScale\n"), "320x180")
+      << "the first press chooses half, at once";
+  EXPECT_EQ(Stored()->GetInt("ResolutionScale", -1), 50);
+  EXPECT_EQ(sceneSize("# none\n"), "320x180") << "and it holds at the next launch";
+
+  Prepare([](engine::SettingsStore& s) { s.SetInt("ResolutionScale", 5); });
+  ProcessResult bad = Run(5);
+  EXPECT_NE(bad.err.find("stored settings: \"ResolutionScale\" is 5, outside its range (25 to 100, or 0); set back to its default, 0"),
+            std::string::npos)
+      << bad.err;
+  EXPECT_EQ(Stored()->GetInt("ResolutionScale", -1), 0);
 }
 
 TEST_F(MenusRunTest, TheStoredWindowOptionsShapeTheWindowAndTheCommandLineChoosesForOneLaunch) {

@@ -215,6 +215,46 @@ TEST(OptionsMenu, ShowsWhatIsStoredAndStoresEachChangeAtOnce) {
   EXPECT_FLOAT_EQ(input->mouseLookSensitivity.x, 7);
 }
 
+TEST(OptionsMenu, TheStoredInterfaceSizeScalesTheTitleOfTheNextLaunch) {
+  const auto newGameWidth = [](float stored) {
+    Hub hub([stored](SettingsStore& s) {
+      Accepted(s);
+      s.SetFloat("UIScale", stored);
+    });
+    // On a large screen, where the menu's fit to the screen leaves room for the larger size.
+    return hub.game.world.Find("MainMenu/ButtonGroup/NEW GAME")->GetComponent<UIRect>()->ComputeScreenRect({2560, 1440}).size.x;
+  };
+  const float designed = newGameWidth(1);
+  ASSERT_GT(designed, 0);
+  EXPECT_NEAR(newGameWidth(0.75f), designed * 0.75f, 1e-2f);
+  EXPECT_NEAR(newGameWidth(1.05f), designed * 1.05f, 1e-2f);
+  // Larger still, the title stops growing once the area it must fit fills the screen.
+  const float largest = newGameWidth(1.25f);
+  EXPECT_GT(largest, designed * 1.05f);
+  EXPECT_LT(largest, designed * 1.25f);
+}
+
+TEST(OptionsMenu, TheResolutionButtonStepsFromAutomaticThroughTheFixedScalesAndBack) {
+  Hub hub([](SettingsStore& s) {
+    Accepted(s);
+    s.SetInt("ResolutionScale", 60);  // a hand-stored scale between the steps
+  });
+  ASSERT_TRUE(hub.Click("MainMenu/ButtonGroup/OPTIONS"));
+  const auto label = [&] { return hub.game.world.Find("MainMenu/Options/Panel/ResolutionScale/Label")->GetComponent<Text>()->text; };
+  EXPECT_EQ(label(), "RESOLUTION: 60%");
+  const struct {
+    int stored;
+    const char* shown;
+  } steps[] = {{75, "RESOLUTION: 75%"}, {100, "RESOLUTION: 100%"}, {0, "RESOLUTION: AUTO"}, {50, "RESOLUTION: 50%"}};
+  for (const auto& step : steps) {
+    SCOPED_TRACE(step.shown);
+    ASSERT_TRUE(hub.Click("MainMenu/Options/Panel/ResolutionScale"));
+    EXPECT_EQ(hub.stored().GetInt("ResolutionScale", -1), step.stored) << "stored at once";
+    EXPECT_EQ(label(), step.shown);
+    EXPECT_EQ(game::ReadPlayerOptions(hub.stored()).resolutionScale, step.stored) << "what the window reads";
+  }
+}
+
 TEST(OptionsMenu, TheLookSlidersSetTheNamedDevicesPairAndTouchLookPadsFollowIt) {
   Hub hub([](SettingsStore& s) {
     Accepted(s);
@@ -400,6 +440,12 @@ TEST(StoredOptions, BadValuesGoBackToTheirDefaultsWithOneLineEach) {
        [](const SettingsStore& s) { return s.GetInt("FrameCap") == 60; }},
       {"TouchControls", [](SettingsStore& s) { s.SetInt("TouchControls", 3); },
        [](const SettingsStore& s) { return s.GetInt("TouchControls", -1) == 0; }},
+      {"ResolutionScale", [](SettingsStore& s) { s.SetInt("ResolutionScale", 7); },
+       [](const SettingsStore& s) { return s.GetInt("ResolutionScale", -1) == 0; }},
+      {"ResolutionScale", [](SettingsStore& s) { s.SetInt("ResolutionScale", 101); },
+       [](const SettingsStore& s) { return s.GetInt("ResolutionScale", -1) == 0; }},
+      {"ResolutionScale", [](SettingsStore& s) { s.SetFloat("ResolutionScale", 0.5f); },
+       [](const SettingsStore& s) { return s.GetInt("ResolutionScale", -1) == 0; }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.key);
@@ -417,6 +463,7 @@ TEST(StoredOptions, BadValuesGoBackToTheirDefaultsWithOneLineEach) {
   stored->SetFloat("Sensitivity", 0.1f);
   stored->SetFloat("Volume", 1);
   stored->SetInt("Difficulty", 4);
+  stored->SetInt("ResolutionScale", 0);  // automatic, below the fixed scales' range
   std::ostringstream problems;
   EXPECT_EQ(game::RepairStoredOptions(*stored, problems), 0);
   EXPECT_TRUE(problems.str().empty());
@@ -431,6 +478,19 @@ TEST(StoredOptions, TheGameStartsWithTheRepairedValues) {
   });
   EXPECT_EQ(GameWorld::Manager().selectedDifficulty, game::Difficulty::Easy);
   EXPECT_FLOAT_EQ(AudioSystem::Of(hub.game.world).masterVolume(), 0.5f);
+}
+
+TEST(KeyBindingsMenu, EveryBindableActionHasARowThatListensForIt) {
+  Hub hub(Accepted);
+  ASSERT_TRUE(hub.Click("MainMenu/ButtonGroup/OPTIONS"));
+  ASSERT_TRUE(hub.Click("MainMenu/Options/Panel/Keys"));
+  rig::KeyboardLayout& layout = rig::KeyboardLayout::Of(hub.game.world);
+  for (const rig::KeyAction& action : rig::KeyActions()) {
+    const std::string row = "MainMenu/Options/KeyBindings/Panel/List/" + std::string(action.name);
+    ASSERT_TRUE(hub.Click(row.c_str())) << "no row to press for " << action.name;
+    EXPECT_EQ(layout.listeningFor, action.name);
+    layout.Cancel();
+  }
 }
 
 TEST(KeyBindingsMenu, AnActionAKeyWasTakenFromTurnsRedAndIsNamedUntilItHasAKeyAgain) {
@@ -465,7 +525,7 @@ TEST(KeyBindingsMenu, AnActionAKeyWasTakenFromTurnsRedAndIsNamedUntilItHasAKeyAg
   world.RunFrame(16'666'667);
   EXPECT_EQ(reload->text, "RELOAD: T");
   EXPECT_EQ(reload->color, normal);
-  EXPECT_EQ(menu->status->text, "CLICK AN ACTION, THEN PRESS ITS NEW KEY");
+  EXPECT_EQ(menu->status->text, "CLICK AN ACTION, THEN PRESS ITS NEW KEY OR MOUSE BUTTON");
 }
 
 void ConsentScene(World& w, const char* key) {

@@ -4,11 +4,13 @@
 
 #include <algorithm>
 #include <map>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "engine/core/behaviour.h"
 #include "engine/core/world.h"
+#include "engine/settings/settings_store.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
@@ -159,6 +161,41 @@ TEST(KeyboardMouse, KeysAreKnownByTheirPlaceNotTheirLabel) {
   sink.axes.clear();
   device.Handle(labelledW, true);
   EXPECT_EQ(sink.axes.count("Vertical"), 0u) << "a W somewhere else on the keyboard is not the forward key";
+}
+
+TEST(KeyboardMouse, AnyActionBindsToAMouseButtonWhichPlaysOnlyWhileCaptured) {
+  EXPECT_TRUE(KnownKeyName("Mouse 5"));
+  EXPECT_FALSE(KnownKeyName("Mouse 9"));
+  EXPECT_EQ(KeyLabel("Mouse Middle"), "Mouse Middle");
+  auto stored = SettingsStore::OpenInMemory();
+  stored->SetString("KeyBindings", "Attack=Mouse Middle\nZoom=\nJump=Mouse Right\nMoveForward=Mouse 4\nReload=Mouse Sideways\n");
+  std::ostringstream problems;
+  const rig::KeyBindings bindings = rig::KeyBindings::Read(*stored, KnownKeyName, problems);
+  EXPECT_EQ(problems.str(), "stored settings: \"KeyBindings\" line 5 \"Reload=Mouse Sideways\": \"Mouse Sideways\" names no key; left out\n");
+
+  RecordingSink sink;
+  KeyboardMouse device(sink);
+  device.SetBindings(bindings);
+  const auto click = [&](uint8_t button, bool captured) {
+    sink.log.clear();
+    device.Handle(MouseButton(5, 5, true, button), captured);
+    device.Handle(MouseButton(5, 5, false, button), captured);
+    return sink.log;
+  };
+  EXPECT_EQ(click(SDL_BUTTON_MIDDLE, true), (std::vector<std::string>{"press Attack", "release Attack"}));
+  EXPECT_EQ(click(SDL_BUTTON_RIGHT, true), (std::vector<std::string>{"press Jump", "release Jump"}))
+      << "the right button jumps instead of zooming";
+  EXPECT_TRUE(click(SDL_BUTTON_LEFT, true).empty()) << "fire left the left button for the middle one";
+  EXPECT_TRUE(click(SDL_BUTTON_MIDDLE, false).empty()) << "a free pointer's click is the menus'";
+  device.Handle(MouseButton(5, 5, true, SDL_BUTTON_X1), true);
+  EXPECT_EQ(sink.axes["Vertical"], 1) << "a mouse button walks as a key does";
+  device.Handle(MouseButton(5, 5, false, SDL_BUTTON_X1), false);
+  EXPECT_EQ(sink.axes["Vertical"], 0) << "let go with the pointer free, it stops";
+
+  sink.log.clear();
+  device.Handle(MouseButton(5, 5, true, SDL_BUTTON_MIDDLE), true);
+  device.Handle(MouseButton(5, 5, false, SDL_BUTTON_MIDDLE), false);
+  EXPECT_EQ(sink.log, (std::vector<std::string>{"press Attack", "release Attack"})) << "a shot ends when the pointer is freed";
 }
 
 TEST(Gamepad, SticksHaveARadialDeadZoneAndACurve) {
@@ -625,6 +662,96 @@ TEST_F(DevicesTest, APadPlaysByItsStoredBindingsAndTheRebindingScreenBindsItsBut
   EXPECT_EQ(tap(SDL_CONTROLLER_BUTTON_DPAD_DOWN), (std::vector<std::string>{"press Crouch", "release Crouch"}));
   EXPECT_EQ(layout.Label(rig::BindingDevice::Pad, "dpdown"), "D-PAD DOWN");
   EXPECT_EQ(layout.Label(rig::BindingDevice::Pad, "leftshoulder"), "LB");
+
+  SDL_JoystickClose(stick);
+  SDL_JoystickDetachVirtual(index);
+  input.Poll(world, 1 / 60.f);
+}
+
+TEST_F(DevicesTest, TheRebindingScreenTakesAMouseButtonAndNeitherPlaysNorClicksWithIt) {
+  OffscreenGl& gl = SharedGl();
+  ASSERT_NE(gl.window, nullptr);
+  InputDevices input(*gl.window, sink);
+  SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+  input.Poll(world, 1 / 60.f);
+  rig::KeyboardLayout& layout = rig::KeyboardLayout::Of(world);
+  const auto press = [&](uint8_t button) {
+    // Over the menu's button, where a left click would press it.
+    Send(MouseButton(160, 90, true, button));
+    Send(MouseButton(160, 90, false, button));
+    input.Poll(world, 1 / 60.f);
+  };
+  layout.listeningFor = "Zoom";
+  press(SDL_BUTTON_MIDDLE);
+  EXPECT_TRUE(layout.listeningFor.empty());
+  EXPECT_NE(world.settings().GetString("KeyBindings").find("Zoom=Mouse Middle\n"), std::string::npos)
+      << world.settings().GetString("KeyBindings");
+  layout.listeningFor = "Attack";
+  press(SDL_BUTTON_LEFT);
+  EXPECT_NE(world.settings().GetString("KeyBindings").find("Attack=Mouse Left\n"), std::string::npos);
+  EXPECT_TRUE(menu->calls.empty()) << "the press was the binding's, not a click";
+  EXPECT_TRUE(sink.log.empty()) << "nor a shot";
+
+  layout.listeningFor = "Jump";
+  layout.listeningDevice = rig::BindingDevice::Pad;
+  press(SDL_BUTTON_LEFT);
+  EXPECT_EQ(layout.listeningFor, "Jump") << "while a pad's buttons are shown the mouse binds nothing";
+  EXPECT_EQ(menu->calls, std::vector<std::string>{"ContinuePressed"}) << "and clicks as ever";
+}
+
+TEST_F(DevicesTest, APadsTriggersBindAsItsButtonsDo) {
+  OffscreenGl& gl = SharedGl();
+  ASSERT_NE(gl.window, nullptr);
+  SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
+  EXPECT_TRUE(KnownPadButton("righttrigger"));
+  EXPECT_FALSE(KnownPadButton("leftx")) << "a stick is no button";
+  world.settings().SetString("PadBindings", "Jump=righttrigger\nAttack=a\n");
+  InputDevices input(*gl.window, sink);
+  continueButton->gameObject().SetActive(false);  // in play: the pad is the game's
+  const int index = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, SDL_CONTROLLER_AXIS_MAX,
+                                              SDL_CONTROLLER_BUTTON_MAX, 0);
+  ASSERT_GE(index, 0) << SDL_GetError();
+  SDL_Joystick* stick = SDL_JoystickOpen(index);
+  ASSERT_NE(stick, nullptr) << SDL_GetError();
+  // A virtual pad's triggers span the whole axis: its lowest value is a trigger at rest.
+  SDL_JoystickSetVirtualAxis(stick, SDL_CONTROLLER_AXIS_TRIGGERLEFT, -32768);
+  SDL_JoystickSetVirtualAxis(stick, SDL_CONTROLLER_AXIS_TRIGGERRIGHT, -32768);
+  SDL_JoystickUpdate();
+  input.Poll(world, 1 / 60.f);
+  const auto pull = [&](SDL_GameControllerAxis trigger) {
+    sink.log.clear();
+    SDL_JoystickSetVirtualAxis(stick, trigger, 32767);
+    SDL_JoystickUpdate();
+    input.Poll(world, 1 / 60.f);
+    SDL_JoystickSetVirtualAxis(stick, trigger, -32768);
+    SDL_JoystickUpdate();
+    input.Poll(world, 1 / 60.f);
+    return sink.log;
+  };
+  const auto tap = [&](SDL_GameControllerButton button) {
+    sink.log.clear();
+    SDL_JoystickSetVirtualButton(stick, button, 1);
+    SDL_JoystickUpdate();
+    input.Poll(world, 1 / 60.f);
+    SDL_JoystickSetVirtualButton(stick, button, 0);
+    SDL_JoystickUpdate();
+    input.Poll(world, 1 / 60.f);
+    return sink.log;
+  };
+  EXPECT_EQ(pull(SDL_CONTROLLER_AXIS_TRIGGERRIGHT), (std::vector<std::string>{"press Jump", "release Jump"}));
+  EXPECT_EQ(tap(SDL_CONTROLLER_BUTTON_A), (std::vector<std::string>{"press Attack", "release Attack"}));
+  EXPECT_EQ(pull(SDL_CONTROLLER_AXIS_TRIGGERLEFT), (std::vector<std::string>{"press Zoom", "release Zoom"}))
+      << "not stored: the default";
+
+  rig::KeyboardLayout& layout = rig::KeyboardLayout::Of(world);
+  layout.listeningFor = "Reload";
+  EXPECT_TRUE(pull(SDL_CONTROLLER_AXIS_TRIGGERLEFT).empty()) << "while the keys are shown a pull plays nothing";
+  EXPECT_EQ(layout.listeningFor, "Reload") << "and binds nothing";
+  layout.listeningDevice = rig::BindingDevice::Pad;
+  EXPECT_TRUE(pull(SDL_CONTROLLER_AXIS_TRIGGERLEFT).empty()) << "the trigger pulled for the screen is bound, not played";
+  EXPECT_NE(world.settings().GetString("PadBindings").find("Reload=lefttrigger\n"), std::string::npos);
+  EXPECT_EQ(pull(SDL_CONTROLLER_AXIS_TRIGGERLEFT), (std::vector<std::string>{"press Reload", "release Reload"}));
+  EXPECT_EQ(layout.Label(rig::BindingDevice::Pad, "lefttrigger"), "LT");
 
   SDL_JoystickClose(stick);
   SDL_JoystickDetachVirtual(index);

@@ -79,6 +79,9 @@ TEST(KeyBindings, APadsButtonsAreBoundApartFromTheKeysAndNeverMove) {
       << "the keyboard's bindings are its own";
   pad.Store(*stored);
   EXPECT_FALSE(stored->HasKey(rig::kKeyBindingsKey)) << "a pad's bindings are stored under their own key";
+  std::ostringstream readBack;
+  EXPECT_EQ(KeyBindings::Read(*stored, nullptr, readBack, rig::BindingDevice::Pad).KeysOf("Jump"), std::vector<std::string>{"y"});
+  EXPECT_EQ(readBack.str(), "") << "what is stored reads back without a refused line";
 }
 
 TEST(KeyBindings, AKeyTakenFromAnotherActionLeavesItWithoutAndSaysWhich) {
@@ -95,6 +98,23 @@ TEST(KeyBindings, AKeyTakenFromAnotherActionLeavesItWithoutAndSaysWhich) {
   EXPECT_TRUE(handEdited.SharesAKey("Jump"));
   EXPECT_TRUE(handEdited.SharesAKey("Run"));
   EXPECT_EQ(handEdited.ActionsOf("Space"), (std::vector<std::string>{"Jump", "Run"})) << "both kept, in the screen's order";
+}
+
+TEST(KeyBindings, FireAndZoomSitOnTheMouseAndTheTriggersAndMoveAsAnyActionDoes) {
+  KeyBindings keys = KeyBindings::Defaults();
+  EXPECT_EQ(keys.KeysOf("Attack"), std::vector<std::string>{"Mouse Left"});
+  EXPECT_EQ(keys.KeysOf("Zoom"), std::vector<std::string>{"Mouse Right"});
+  EXPECT_EQ(keys.Bind("Zoom", "Mouse Left"), "Attack") << "a mouse button is taken as a key is";
+  EXPECT_TRUE(keys.KeysOf("Attack").empty());
+  EXPECT_EQ(keys.Bind("Attack", "J"), "");
+  EXPECT_FALSE(keys.SharesAKey("Zoom"));
+
+  KeyBindings pad = KeyBindings::Defaults(rig::BindingDevice::Pad);
+  EXPECT_EQ(pad.KeysOf("Attack"), std::vector<std::string>{"righttrigger"});
+  EXPECT_EQ(pad.KeysOf("Zoom"), std::vector<std::string>{"lefttrigger"});
+  EXPECT_EQ(pad.Bind("Jump", "righttrigger"), "Attack");
+  EXPECT_EQ(pad.Bind("Attack", "a"), "") << "A was left free when the trigger took the jump";
+  EXPECT_EQ(pad.KeysOf("Jump"), std::vector<std::string>{"righttrigger"});
 }
 
 TEST(KeyboardLayout, TheKeyPressedWhileListeningIsBoundAndStored) {
