@@ -36,6 +36,8 @@ std::string ContentDigest(const std::vector<std::filesystem::path>& folders, std
         it.disable_recursion_pending();
         continue;
       }
+      // The folder's own guide is read by people, not the game: rewording it changes no play.
+      if (it.depth() == 0 && it->path().filename() == "README.md") continue;
       if (it->is_regular_file(ec)) files[fs::relative(it->path(), folder, ec).generic_string()] = it->path();
     }
     if (ec) {

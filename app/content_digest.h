@@ -3,7 +3,8 @@
 // A digest of the content a run plays: every file's path and its bytes, each path's file taken from
 // the last folder laid that has it (the content folder, then its mods). Two runs with the same
 // digest play the same content; a demo records it so a replay on other content is refused. The
-// demos/ folder (where the benchmark's recorded run is shipped) holds no content and is left out.
+// demos/ folder (where the benchmark's recorded run is shipped) holds no content and is left out,
+// and so is the folder's README.md, which only people read.
 
 #include <filesystem>
 #include <string>

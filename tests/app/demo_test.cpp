@@ -103,7 +103,11 @@ TEST_F(DemoTest, ADemoOfOtherContentOrAnotherVersionIsRefusedWithOneLine) {
   fs::copy(UC_CONTENT_DIR, content, fs::copy_options::recursive);
   ProcessResult same = Run({"--play-demo", demo.string(), "--content", content.string()}, "replay");
   EXPECT_EQ(same.exitCode, 0) << "a copy of the same content plays it\n" << same.output;
+  // The content's guide is for people: rewording it keeps the demo playable.
   std::ofstream(content / "README.md", std::ios::app) << "\nedited\n";
+  ProcessResult reworded = Run({"--play-demo", demo.string(), "--content", content.string()}, "replay");
+  EXPECT_EQ(reworded.exitCode, 0) << reworded.output;
+  std::ofstream(content / "project.json", std::ios::app) << "\n";
   ProcessResult changed = Run({"--play-demo", demo.string(), "--content", content.string()}, "replay");
   EXPECT_EQ(changed.exitCode, 2) << changed.output;
   EXPECT_NE(changed.err.find("was recorded with other content"), std::string::npos) << changed.err;
