@@ -139,7 +139,10 @@ private:
         if (auto* clip = dynamic_cast<engine::AnimationClip*>(asset)) {
           check_.CheckClip(*clip, file_, owner_);
         } else if (auto* controller = dynamic_cast<engine::AnimatorController*>(asset)) {
-          WalkInside(path, [&](FieldWalker& inner) { controller->Fields(inner); });
+          // The clips its states play: for an override, those it ends up with, not its base's.
+          for (const engine::AnimatorState& state : controller->states) {
+            if (state.clip) check_.CheckClip(*state.clip, file_, owner_);
+          }
         }
         break;
       }

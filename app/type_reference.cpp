@@ -73,7 +73,6 @@ private:
     } else if (inner->kind == engine::FieldKind::Record) {
       AddRecord(*inner, f.value);
     }
-    if (inner->kind == engine::FieldKind::AssetRef) out_.assetFolders[inner->asset->typeName] = inner->asset->folder;
     if (inner->kind == engine::FieldKind::Enum) {
       for (const engine::EnumValue& e : inner->enumDesc->values) {
         info.enumValues.push_back(e.name + " (" + std::to_string(e.value) + ")");
@@ -131,13 +130,8 @@ TypeReference TypeReference::Collect() {
       if (!seenAssets.insert(name).second) continue;
       auto asset = registry.CreateAsset(name);
       TypeInfo info{name, TypeInfo::Kind::Asset, layer.name, "", collector.Fields(engine::ListFields(*asset))};
-      if (dynamic_cast<engine::DataAsset*>(asset.get())) info.folder = engine::DataAsset::kAssetFolder;
+      info.folder = registry.AssetFolder(name);
       out.assets.push_back(std::move(info));
-    }
-  }
-  for (TypeInfo& asset : out.assets) {
-    if (auto it = out.assetFolders.find(asset.name); asset.folder.empty() && it != out.assetFolders.end()) {
-      asset.folder = it->second;
     }
   }
   return out;

@@ -35,7 +35,6 @@ struct TypeReference {
   std::vector<TypeInfo> components;
   std::vector<TypeInfo> assets;
   std::map<std::string, TypeInfo> records;
-  std::map<std::string, std::string> assetFolders;  // asset type -> folder, as fields name them
 
   static TypeReference Collect();
   const TypeInfo* Find(const std::string& name) const;

@@ -16,12 +16,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static const std::filesystem::path content = [] {
     fuzz::RegisterTypes();
     const std::filesystem::path folder = fuzz::ScratchFolder("validate") / "content";
-    // One enemy's controller and clips and the chamber's, so a fuzzed animator has events to call
-    // and parts to move; the whole animation folder would take most of each run.
-    fuzz::CopyGameContent(folder, {"templates/props", "animation/enemies/imp.json", "animation/enemies/imp_die.json",
-                                   "animation/enemies/imp_hit.json", "animation/enemies/imp_idle.json",
-                                   "animation/enemies/imp_leap.json", "animation/enemies/imp_melee.json",
-                                   "animation/enemies/imp_ranged.json", "animation/enemies/imp_run.json",
+    // One enemy's controller (built on the shared one) and clips and the chamber's, so a fuzzed
+    // animator has events to call and parts to move; the whole animation folder would take most of
+    // each run.
+    fuzz::CopyGameContent(folder, {"templates/props", "animation/enemies/enemy.json", "animation/enemies/imp.json",
+                                   "animation/enemies/idle.json", "animation/enemies/run_heavy.json",
+                                   "animation/enemies/run_quick.json", "animation/enemies/die.json",
+                                   "animation/enemies/hit.json", "animation/enemies/melee_heavy.json",
+                                   "animation/enemies/melee_quick.json", "animation/enemies/ranged_cast.json",
+                                   "animation/enemies/imp_ranged.json", "animation/enemies/leap.json",
                                    "animation/resurrection_chamber.json", "animation/chamber_rise.json",
                                    "animation/chamber_open.json"});
     // The game's layers and tags, and one scene: the floor scenes are the scene fuzzer's.

@@ -4,7 +4,8 @@ namespace engine {
 
 class TypeRegistry;
 
-// Animator and LegacyAnimation; the AnimationClip and AnimatorController assets.
+// Animator and LegacyAnimation; the AnimationClip, AnimatorController and AnimatorOverrideController
+// assets.
 void RegisterAnimationTypes(TypeRegistry& registry);
 
 }  // namespace engine

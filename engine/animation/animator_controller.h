@@ -53,8 +53,9 @@ struct AnimatorState {
 };
 
 // Parameters and states shared by every animator that names it (content/animation/<name>.json).
-// Enabling an animator enters `defaultState` (the first state when unset).
-class AnimatorController final : public Asset {
+// Enabling an animator enters `defaultState` (the first state when unset). An override controller
+// (animator_override_controller.h) is one too, built on another with some of its clips replaced.
+class AnimatorController : public Asset {
   UC_ASSET(AnimatorController, Asset, "animation")
 
 public:
@@ -70,7 +71,6 @@ public:
   int FindState(std::string_view name) const;
   int FindParameter(std::string_view name) const;
   int defaultStateIndex() const;
-
 };
 
 }  // namespace engine

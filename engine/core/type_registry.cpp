@@ -33,4 +33,9 @@ std::vector<std::string> TypeRegistry::AssetNames() const {
   return names;
 }
 
+std::string TypeRegistry::AssetFolder(std::string_view typeName) const {
+  auto it = assetFolders_.find(typeName);
+  return it == assetFolders_.end() ? std::string() : it->second;
+}
+
 }  // namespace engine

@@ -25,6 +25,7 @@ public:
   template <class T>
   void AddAsset() {
     assets_[T::kTypeName] = [] { return std::unique_ptr<Asset>(std::make_unique<T>()); };
+    assetFolders_[T::kTypeName] = T::kAssetFolder;
   }
 
   std::unique_ptr<Component> CreateComponent(std::string_view typeName) const;
@@ -33,10 +34,13 @@ public:
   bool HasAsset(std::string_view typeName) const;
   std::vector<std::string> ComponentNames() const;
   std::vector<std::string> AssetNames() const;
+  // The folder under content/ where assets of the type live ("animation"); empty for no such type.
+  std::string AssetFolder(std::string_view typeName) const;
 
 private:
   std::map<std::string, std::function<std::unique_ptr<Component>()>, std::less<>> components_;
   std::map<std::string, std::function<std::unique_ptr<Asset>()>, std::less<>> assets_;
+  std::map<std::string, std::string, std::less<>> assetFolders_;
 };
 
 }  // namespace engine

@@ -39,6 +39,7 @@ struct Typo {
   const char* from;
   const char* to;
   const char* said;  // what the validator prints for it, file, object path, field and suggestion
+  int errors = 1;    // the lines it prints in all: a typo may break what builds on it too
 };
 
 // A copy of the shipped content with one name mistyped, for each typo in turn: the validator refuses
@@ -56,7 +57,7 @@ void ExpectEachRefused(const std::vector<Typo>& typos) {
     ProcessResult check = RunProcess(kValidator, {"--content", content.string()});
     EXPECT_EQ(check.exitCode, 1) << check.output;
     EXPECT_NE(check.out.find(typo.said), std::string::npos) << check.output;
-    EXPECT_NE(check.out.find("content has 1 error"), std::string::npos) << check.output;
+    EXPECT_NE(check.out.find("content has " + std::to_string(typo.errors) + " error"), std::string::npos) << check.output;
   }
   fs::remove_all(base);
 }
@@ -64,10 +65,10 @@ void ExpectEachRefused(const std::vector<Typo>& typos) {
 // Names the loader alone would accept, met by the game only when the call fires.
 TEST(RunTimeNames, AnOperationCalledByNameThatNoReceiverDeclaresIsRefused) {
   ExpectEachRefused({
-      {"an operation an enemy's swing clip calls", "animation/enemies/cultist_melee.json",
+      {"an operation an enemy's swing clip calls", "animation/enemies/ghoul_melee.json",
        R"("operation": "DoMeleeAttack")", R"("operation": "DoMeleAttack")",
-       "content/animation/enemies/cultist_melee.json: events[2].operation: no behaviour of the object playing the clip "
-       "has an operation \"DoMeleAttack\" (played by \"Cultist\" of content/templates/enemies/cultist.json) (did you "
+       "content/animation/enemies/ghoul_melee.json: events[2].operation: no behaviour of the object playing the clip "
+       "has an operation \"DoMeleAttack\" (played by \"Ghoul\" of content/templates/enemies/ghoul.json) (did you "
        "mean \"DoMeleeAttack\"?)"},
       {"a shop button's operation", "templates/ui/weapon_shop.json", R"("operation": "PreviousPage")",
        R"("operation": "PreviousPagex")",
@@ -108,9 +109,9 @@ TEST(RunTimeNames, AnOperationCalledByNameThatNoReceiverDeclaresIsRefused) {
 // met as they load.
 TEST(RunTimeNames, APartAClipMovesAndTheNamesFieldsHoldAreResolved) {
   ExpectEachRefused({
-      {"a part a clip moves", "animation/enemies/bone_colossus_melee.json", R"("path": "Body/Arm")",
+      {"a part a clip moves", "animation/enemies/bone_colossus_ranged.json", R"("path": "Body/Arm")",
        R"("path": "Body/Arn")",
-       "content/animation/enemies/bone_colossus_melee.json: curves[0].path: no part \"Body/Arn\" under the object "
+       "content/animation/enemies/bone_colossus_ranged.json: curves[0].path: no part \"Body/Arn\" under the object "
        "playing the clip (played by \"BoneColossus\" of content/templates/enemies/bosses/bone_colossus.json) (did you "
        "mean \"Body/Arm\"?)"},
       {"the scene the game starts in", "project.json", R"("firstScene": "SpawnRoom")", R"("firstScene": "SpawnRom")",
@@ -125,6 +126,38 @@ TEST(RunTimeNames, APartAClipMovesAndTheNamesFieldsHoldAreResolved) {
        "content/templates/enemies/husk.json: Husk/EnemyDamageHandler.goreBit: template \"fx/bone_shrad\" not found (looked "
        "for content/templates/fx/bone_shrad.json) (did you mean \"fx/bone_shard\"?)"},
 
+  });
+}
+
+// An enemy kind's controller builds on the shared one: what it replaces or leaves out must name a
+// state or clip of that base, and the clips it ends up with are checked against the kind's own
+// behaviours, while a clip that several kinds share is checked against each of them.
+TEST(RunTimeNames, AKindsOverrideOfTheSharedEnemyControllerIsResolvedAgainstItsBase) {
+  ExpectEachRefused({
+      {"a state whose clip a kind replaces", "animation/enemies/imp.json", R"("state": "RangeAttack")",
+       R"("state": "RangeAtack")",
+       "content/animation/enemies/imp.json: clips[2].state: the base \"enemies/enemy\" has no state \"RangeAtack\" "
+       "(did you mean \"RangeAttack\"?)",
+       2},  // and the imp would throw with the base's cast, which calls what an imp has not
+      {"a clip of the base a kind replaces", "animation/enemies/imp.json", R"("original": "enemies/melee_heavy")",
+       R"("original": "enemies/melee_haevy")",
+       "content/animation/enemies/imp.json: clips[1].original: no state of the base \"enemies/enemy\" plays a clip "
+       "\"enemies/melee_haevy\" (did you mean \"enemies/melee_heavy\"?)"},
+      {"a state a kind leaves out", "animation/enemies/husk.json", R"("Leap")", R"("Laep")",
+       "content/animation/enemies/husk.json: withoutStates[1]: the base \"enemies/enemy\" has no state \"Laep\" (did "
+       "you mean \"Leap\"?)",
+       2},  // and the husk would keep a leap that strikes with what it has not
+      {"a base that is not a controller", "animation/enemies/imp.json", R"("controller": "enemies/enemy")",
+       R"("controller": "enemies/idle")",
+       "content/animation/enemies/imp.json: controller: asset \"enemies/idle\" is a AnimationClip, not a "
+       "AnimatorController",
+       2},  // and so it has no states to play
+      {"a clip four kinds share", "animation/enemies/melee_quick.json", R"("operation": "DoMeleeAttack")",
+       R"("operation": "DoMeleAttack")",
+       "content/animation/enemies/melee_quick.json: events[2].operation: no behaviour of the object playing the clip "
+       "has an operation \"DoMeleAttack\" (played by \"Cultist\" of content/templates/enemies/cultist.json) (did you "
+       "mean \"DoMeleeAttack\"?)",
+       4},  // once for each kind that plays it: the cultist, the eye, the imp and the archer
   });
 }
 
