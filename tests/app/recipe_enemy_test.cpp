@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -60,14 +61,19 @@ int AddToTheWaves(const fs::path& content, const std::string& templateName) {
   return joined;
 }
 
-// How many of `kind` the run summary says were killed; -1 when it names no kill line.
+// How many of `kind` the run summary's kill line counts ("... enemies killed 26: Wisp 14, Ghoul 5");
+// -1 when there is no kill line.
 int KillsOf(const std::string& out, const std::string& kind) {
-  std::smatch line;
-  if (!std::regex_search(out, line, std::regex("run summary: enemies killed \\d+: ([^\\n]*)"))) return -1;
-  std::smatch kills;
-  const std::string named = line[1].str();
-  if (!std::regex_search(named, kills, std::regex("(^|, )" + kind + " (\\d+)"))) return 0;
-  return std::stoi(kills[2].str());
+  const std::string marker = "run summary: enemies killed ";
+  const size_t line = out.find(marker);
+  if (line == std::string::npos) return -1;
+  const size_t end = out.find('\n', line);
+  const std::string kills = out.substr(line, end == std::string::npos ? std::string::npos : end - line);
+  for (const char* before : {": ", ", "}) {
+    const size_t at = kills.find(before + kind + " ");
+    if (at != std::string::npos) return std::atoi(kills.c_str() + at + std::string(before).size() + kind.size() + 1);
+  }
+  return 0;
 }
 
 class RecipeEnemyTest : public ::testing::Test {
