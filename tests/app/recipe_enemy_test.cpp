@@ -46,7 +46,7 @@ std::string RecipeExample(const std::string& readme) {
 }
 
 // Step 5 of the recipe: the kind joins the rooms' waves beside the ghoul. It is weighted heavily
-// so that the one seeded floor the test plays surely meets it. Returns the lists it joined.
+// so that the first fights of the seeded floor the test plays surely meet it. Returns the lists it joined.
 int AddToTheWaves(const fs::path& content, const std::string& templateName) {
   const std::regex ghoul(R"(\{"enemy": \{"template": "enemies/ghoul"\}, "weight": \d+\})");
   const std::string entry = R"({"enemy": {"template": ")" + templateName + R"("}, "weight": 12}, )";
@@ -104,8 +104,9 @@ TEST_F(RecipeEnemyTest, TheRecipesKindLoadsThroughItsBasesAndFightsInAFloor) {
   EXPECT_EQ(check.exitCode, 0) << check.output;
   EXPECT_NE(check.out.find("content OK"), std::string::npos) << check.output;
 
-  const ProcessResult run = RunProcess(kGame, {"--headless", "--autopilot", "2", "--seed", "1", "--content",
-                                               content.string(), "--data-dir", (base / "data").string()},
+  // The first rooms' fights of the seeded floor are enough: twenty seconds of play.
+  const ProcessResult run = RunProcess(kGame, {"--headless", "--autopilot", "2", "--seed", "1", "--frames", "1200",
+                                               "--content", content.string(), "--data-dir", (base / "data").string()},
                                        {"DISPLAY=", "WAYLAND_DISPLAY="});
   ASSERT_EQ(run.exitCode, 0) << run.output;
   EXPECT_GT(KillsOf(run.out, "Wisp"), 0) << "the waves cloned the new kind and the bot killed it\n" << run.out;
