@@ -29,9 +29,11 @@ const std::vector<std::string>& PlacementKeys() {
   }();
   return keys;
 }
-// What an override may change on an object besides its components.
+// What an override may change on an object besides its components' fields. "components" and
+// "children" add to the object, as they do on a placement's root.
 const std::vector<std::string>& OverrideKeys() {
-  static const std::vector<std::string> keys = {"name", "tag", "layer", "active", "position", "rotation", "scale"};
+  static const std::vector<std::string> keys = {"name",  "tag",        "layer",   "active", "position",
+                                                "rotation", "scale", "components", "children"};
   return keys;
 }
 
@@ -164,15 +166,7 @@ GameObject* ContentUnit::BuildObject(JsonView json, GameObject* parent, const st
     }
   }
   if (JsonView components = json.Find("components")) AddComponents(*object, components);
-  if (JsonView children = json.Find("children")) {
-    if (!children.isArray()) {
-      Error(FieldPath(object->HierarchyPath(), "children"), "expected an array of objects, got " + children.Describe());
-    } else {
-      for (size_t i = 0; i < children.size(); ++i) {
-        BuildObject(children[i], object, object->HierarchyPath() + ".children[" + std::to_string(i) + "]");
-      }
-    }
-  }
+  if (JsonView children = json.Find("children")) AddChildren(*object, children);
   if (placement) {
     if (JsonView overrides = json.Find("overrides")) ApplyOverrides(*object, overrides);
   }
@@ -245,6 +239,16 @@ void ContentUnit::ApplyObjectKey(GameObject& object, const std::string& key, Jso
   }
 }
 
+void ContentUnit::AddChildren(GameObject& object, JsonView list) {
+  if (!list.isArray()) {
+    Error(FieldPath(object.HierarchyPath(), "children"), "expected an array of objects, got " + list.Describe());
+    return;
+  }
+  for (size_t i = 0; i < list.size(); ++i) {
+    BuildObject(list[i], &object, object.HierarchyPath() + ".children[" + std::to_string(i) + "]");
+  }
+}
+
 void ContentUnit::AddComponents(GameObject& object, JsonView list) {
   const std::string path = object.HierarchyPath();
   if (!list.isArray()) {
@@ -298,7 +302,8 @@ void ContentUnit::ApplyOverrides(GameObject& placed, JsonView overrides) {
     if (!targetPath.empty()) {
       Transform* found = placed.transform().Find(targetPath);
       if (!found) {
-        Error(path, "no object at path " + Quoted(targetPath) + " below the placed " + Quoted(placed.name()));
+        Error(path, "no object at path " + Quoted(targetPath) + " below the placed " + Quoted(placed.name()) +
+                        SuggestBelow(placed, targetPath));
         continue;
       }
       target = &found->gameObject();
@@ -314,20 +319,18 @@ void ContentUnit::ApplyOverride(GameObject& target, JsonView changes) {
     return;
   }
   const TypeRegistry& registry = TypeRegistry::Global();
+  // What is added comes first, wherever the keys stand, so "Type#n" counts the same in any order
+  // of writing; the active flag comes last, as on a placement.
+  if (JsonView components = changes.Find("components")) AddComponents(target, components);
+  if (JsonView children = changes.Find("children")) AddChildren(target, children);
   JsonView active;
   for (const auto& [key, value] : changes.Members()) {
     if (Contains(OverrideKeys(), key)) {
       if (key == "active") {
         active = value;
-      } else {
+      } else if (key != "components" && key != "children") {
         ApplyObjectKey(target, key, value);
       }
-      continue;
-    }
-    // Extra components for an object below the placed root, as a placement's own `components`
-    // add them to the root: one copy of a template may carry a behaviour that the others lack.
-    if (key == "components") {
-      AddComponents(target, value);
       continue;
     }
     // "SlidingDoor" is the first SlidingDoor of the object, "SlidingDoor#1" the second.
@@ -354,7 +357,6 @@ void ContentUnit::ApplyOverride(GameObject& target, JsonView changes) {
     }
     if (!registry.HasComponent(typeName) && typeName != Transform::kTypeName) {
       std::vector<std::string> candidates = OverrideKeys();
-      candidates.push_back("components");
       for (const std::string& n : registry.ComponentNames()) candidates.push_back(n);
       Error(path, "unknown key or component type " + Quoted(typeName) + DidYouMean(typeName, candidates));
     } else if (matches.empty()) {
@@ -405,6 +407,20 @@ GameObject* ContentUnit::ChildNamed(GameObject* parent, std::string_view name) {
   }
   auto found = index.find(std::string(name));
   return found == index.end() ? nullptr : found->second;
+}
+
+std::string ContentUnit::SuggestBelow(GameObject& placed, std::string_view path) const {
+  // Walks the path as far as it goes and suggests among the children where it stops.
+  GameObject* current = &placed;
+  while (!path.empty()) {
+    const size_t slash = path.find('/');
+    std::string_view part = path.substr(0, slash);
+    Transform* next = current->transform().Find(part);
+    if (part.empty() || !next) return SuggestChild(current, part);
+    current = &next->gameObject();
+    path = slash == std::string_view::npos ? std::string_view() : path.substr(slash + 1);
+  }
+  return "";
 }
 
 std::string ContentUnit::SuggestChild(GameObject* parent, std::string_view name) const {

@@ -63,6 +63,7 @@ private:
   GameObject* Place(const std::string& templateName, GameObject* parent, const std::string& where);
   void ApplyObjectKey(GameObject& object, const std::string& key, JsonView value);
   void AddComponents(GameObject& object, JsonView list);
+  void AddChildren(GameObject& object, JsonView list);
   void ApplyOverrides(GameObject& placed, JsonView overrides);
   void ApplyOverride(GameObject& target, JsonView changes);
   void LoadComponentFields(Component& component, JsonView json, const std::string& where);
@@ -71,6 +72,8 @@ private:
   // The first child of `parent` (the first root of the file when null) of that name, found through
   // an index made on the first look, so resolving a file's references stays linear.
   GameObject* ChildNamed(GameObject* parent, std::string_view name);
+  // ' (did you mean "Feet"?)' for the first part of `path` that names no object below `placed`.
+  std::string SuggestBelow(GameObject& placed, std::string_view path) const;
   // ' (did you mean "Room3"?)' among the names below `parent`, or "".
   std::string SuggestChild(GameObject* parent, std::string_view name) const;
   void Assign(const PendingRef& pending, GameObject& target, const std::string& targetName);

@@ -117,10 +117,12 @@ TEST(RunTimeNames, APartAClipMovesAndTheNamesFieldsHoldAreResolved) {
       {"the scene the game starts in", "project.json", R"("firstScene": "SpawnRoom")", R"("firstScene": "SpawnRom")",
        "content/project.json: firstScene: the first scene \"SpawnRom\" is not listed in \"scenes\" (did you mean "
        "\"SpawnRoom\"?)"},
-      {"an object's tag", "templates/enemies/cultist.json", R"("tag": "Enemy")", R"("tag": "Enemmy")",
-       "content/templates/enemies/cultist.json: Cultist: tag \"Enemmy\" is not in project.json (did you mean \"Enemy\"?)"},
-      {"an object's layer", "templates/enemies/cultist.json", R"("layer": "Enemy")", R"("layer": "Enemi")",
-       "content/templates/enemies/cultist.json: Cultist: layer \"Enemi\" is not in project.json (did you mean \"Enemy\"?)"},
+      {"an object's tag", "templates/enemies/enemy_base.json", R"("tag": "Enemy")", R"("tag": "Enemmy")",
+       "content/templates/enemies/enemy_base.json: EnemyBase: tag \"Enemmy\" is not in project.json (did you mean "
+       "\"Enemy\"?)"},
+      {"an object's layer", "templates/enemies/enemy_base.json", R"("layer": "Enemy")", R"("layer": "Enemi")",
+       "content/templates/enemies/enemy_base.json: EnemyBase: layer \"Enemi\" is not in project.json (did you mean "
+       "\"Enemy\"?)"},
       {"a template a field names", "templates/enemies/husk.json", R"("template": "fx/bone_shard")",
        R"("template": "fx/bone_shrad")",
        "content/templates/enemies/husk.json: Husk/EnemyDamageHandler.goreBit: template \"fx/bone_shrad\" not found (looked "

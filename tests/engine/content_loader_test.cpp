@@ -371,6 +371,115 @@ TEST_F(ContentLoaderTest, AnOverriddenListKeepsTheFieldsItsItemsLeaveOut) {
   EXPECT_FLOAT_EQ(waves[1].delay, 1.0f);
 }
 
+// The names of an object's children, in order.
+std::vector<std::string> ChildNames(GameObject* object) {
+  std::vector<std::string> names;
+  for (Transform* child : object->transform().children()) names.push_back(child->gameObject().name());
+  return names;
+}
+
+std::vector<std::string> ComponentTypes(GameObject* object) {
+  std::vector<std::string> types;
+  for (const auto& c : object->components()) types.push_back(c->TypeName());
+  return types;
+}
+
+std::vector<ProbeMarker*> Markers(GameObject* object) {
+  std::vector<ProbeMarker*> markers;
+  object->GetComponents<ProbeMarker>(markers);
+  return markers;
+}
+
+TEST_F(ContentLoaderTest, ATemplateBuiltOnBasesCopiesThemFirstThenAddsAndOverrides) {
+  // base <- armed <- kind: each file writes only what it changes or adds.
+  tree.Write("templates/kinds/base.json", R"({
+    "name": "Base", "tag": "Enemy", "layer": "Enemy",
+    "components": [{"type": "ProbeMarker", "id": 1}, {"type": "ProbeSpawner", "speed": 2, "hits": 4, "target": "Body"}],
+    "children": [{"name": "Body"}]})");
+  tree.Write("templates/kinds/armed.json", R"({
+    "template": "kinds/base",
+    "children": [{"name": "Feet", "components": [{"type": "ProbeMarker", "id": 10}, {"type": "ProbeMarker", "id": 11}]}]})");
+  tree.Write("templates/kinds/kind.json", R"({
+    "template": "kinds/armed",
+    "name": "Kind",
+    "components": [{"type": "ProbeMarker", "id": 3}],
+    "children": [{"name": "Hand"}],
+    "overrides": {
+      "": {"ProbeSpawner": {"speed": 9, "buddy": "Body/Head/Eyes", "marker": "Feet"}},
+      "Body": {"position": [0, 1, 0], "children": [{"name": "Head", "children": [{"name": "Eyes"}]}, {"name": "Tail"}],
+               "components": [{"type": "ProbeMarker", "id": 7}]},
+      "Body/Head": {"scale": [2, 2, 2]},
+      "Feet": {"ProbeMarker#1": {"id": 12}}
+    }})");
+  tree.Write("scenes/main.json", R"({"objects": [{"template": "kinds/kind", "name": "Placed"}]})");
+  auto library = Open();
+  ASSERT_TRUE(library);
+  std::vector<ContentError> errors = library->ValidateAll();
+  EXPECT_TRUE(errors.empty()) << Describe(errors);
+
+  GameObject* kind = library->GetTemplate("kinds/kind", errors);
+  ASSERT_TRUE(kind);
+  EXPECT_EQ(kind->name(), "Kind");
+  EXPECT_EQ(kind->tag(), "Enemy") << "the base's object keys come with it";
+  EXPECT_EQ(kind->layer(), 9);
+  EXPECT_EQ(ComponentTypes(kind), (std::vector<std::string>{"Transform", "ProbeMarker", "ProbeSpawner", "ProbeMarker"}))
+      << "the base's components first, then the file's own";
+  EXPECT_EQ(ChildNames(kind), (std::vector<std::string>{"Body", "Feet", "Hand"})) << "each base's children, then the file's";
+  GameObject* body = At(kind, "Body");
+  EXPECT_EQ(ChildNames(body), (std::vector<std::string>{"Head", "Tail"}));
+  EXPECT_EQ(ComponentTypes(body), (std::vector<std::string>{"Transform", "ProbeMarker"}));
+  EXPECT_EQ(body->GetComponent<ProbeMarker>()->id, 7);
+  EXPECT_EQ(body->transform().localPosition(), Vector3(0, 1, 0));
+  EXPECT_EQ(At(kind, "Body/Head")->transform().localScale(), Vector3(2, 2, 2)) << "a later override reaches what an earlier one added";
+  auto* spawner = kind->GetComponent<ProbeSpawner>();
+  EXPECT_EQ(spawner->speed, 9);
+  EXPECT_EQ(spawner->hits, 4) << "a field the file leaves alone keeps the base's value";
+  EXPECT_EQ(spawner->target.get(), &body->transform()) << "the base's reference points into this copy";
+  EXPECT_EQ(spawner->buddy.get(), At(kind, "Body/Head/Eyes")) << "a reference may name what an override added";
+  EXPECT_EQ(spawner->marker.get(), At(kind, "Feet")->GetComponent<ProbeMarker>());
+  std::vector<ProbeMarker*> feet = Markers(At(kind, "Feet"));
+  ASSERT_EQ(feet.size(), 2u);
+  EXPECT_EQ(feet[0]->id, 10);
+  EXPECT_EQ(feet[1]->id, 12) << "Type#1 names the second of its type";
+
+  // The bases are untouched by what was built on them.
+  GameObject* base = library->GetTemplate("kinds/base", errors);
+  GameObject* armed = library->GetTemplate("kinds/armed", errors);
+  ASSERT_TRUE(base && armed);
+  EXPECT_EQ(armed->name(), "armed") << "a file that names no root is named after the file";
+  EXPECT_EQ(ChildNames(base), (std::vector<std::string>{"Body"}));
+  EXPECT_TRUE(ChildNames(At(base, "Body")).empty());
+  EXPECT_EQ(base->GetComponent<ProbeSpawner>()->speed, 2);
+  EXPECT_EQ(base->GetComponent<ProbeSpawner>()->target.get(), &At(base, "Body")->transform());
+
+  // A scene's copy is the kind's, whole.
+  auto world = LoadScene(*library, "Main");
+  GameObject* placed = Root(*world, "Placed");
+  ASSERT_TRUE(placed);
+  EXPECT_EQ(placed->GetComponent<ProbeSpawner>()->buddy.get(), At(placed, "Body/Head/Eyes"));
+  ASSERT_EQ(Markers(At(placed, "Feet")).size(), 2u);
+  EXPECT_EQ(Markers(At(placed, "Feet"))[1]->id, 12);
+  EXPECT_TRUE(errors.empty()) << Describe(errors);
+}
+
+TEST_F(ContentLoaderTest, ALongChainOfBasesStopsAtTheDepthLimitWithOneProblem) {
+  // t0 builds on t1, which builds on t2, ... on t59: far past the limit, and reported, not followed.
+  constexpr int kChain = 60;
+  for (int i = 0; i < kChain; ++i) {
+    const std::string next = i + 1 < kChain ? R"({"template": "t)" + std::to_string(i + 1) + R"("})" : "{}";
+    tree.Write("templates/t" + std::to_string(i) + ".json", next);
+  }
+  auto library = Open();
+  ASSERT_TRUE(library);
+  std::vector<ContentError> errors = library->ValidateAll();
+  ASSERT_EQ(errors.size(), 1u) << Describe(errors);
+  EXPECT_EQ(errors[0].file, "content/templates/t31.json");
+  EXPECT_EQ(errors[0].where, "t31");
+  EXPECT_NE(errors[0].message.find(R"(template "t32" is nested more than 32 templates and assets deep)"), std::string::npos)
+      << errors[0].message;
+  EXPECT_EQ(library->counts().templates, static_cast<size_t>(kChain)) << "every file still loads, with what it could use";
+}
+
 TEST_F(ContentLoaderTest, BrokenFieldKeepsItsDefaultWhileTheRestLoads) {
   tree.Write("scenes/main.json", R"({"objects": [
     {"name": "Obj", "components": [{"type": "ProbeSpawner", "hits": "two", "speed": 4, "waves": [{"count": 2}, {"count": 2.5}]}]},
@@ -455,6 +564,31 @@ TEST_F(ContentLoaderTest, EveryKindOfProblemNamesFileWhereAndWhat) {
       {"override path",
        {{scene, R"({"objects": [{"template": "t", "overrides": {"Nope": {"active": false}}}]})"}, {"templates/t.json", "{}"}},
        sceneFile, "t", R"(no object at path "Nope" below the placed "t")"},
+      {"override path with a typo, deep down",
+       {{scene, R"({"objects": [{"template": "t", "overrides": {"Body/Eyez": {"active": false}}}]})"},
+        {"templates/t.json", R"({"children": [{"name": "Body", "children": [{"name": "Eyes"}]}, {"name": "Feet"}]})"}},
+       sceneFile, "t", R"(no object at path "Body/Eyez" below the placed "t" (did you mean "Eyes"?))"},
+      {"missing base",
+       {{scene, R"({"objects": []})"}, {"templates/kind.json", R"({"template": "bsae", "name": "Kind"})"}, {"templates/base.json", "{}"}},
+       "content/templates/kind.json", "Kind", R"(template "bsae" not found (looked for content/templates/bsae.json))"},
+      {"bases in a ring",
+       {{scene, R"({"objects": []})"}, {"templates/a.json", R"({"template": "b"})"}, {"templates/b.json", R"({"template": "a"})"}},
+       "content/templates/b.json", "b", R"(template "a" places itself: a -> b -> a)"},
+      {"a base building on itself",
+       {{scene, R"({"objects": []})"}, {"templates/a.json", R"({"template": "a"})"}},
+       "content/templates/a.json", "a", R"(template "a" places itself: a -> a)"},
+      {"override of a component the base lacks",
+       {{scene, R"({"objects": []})"}, {"templates/base.json", R"({"children": [{"name": "Feet"}]})"},
+        {"templates/kind.json", R"({"template": "base", "overrides": {"Feet": {"ProbeMarker": {"id": 2}}}})"}},
+       "content/templates/kind.json", "kind/Feet", R"(object "kind/Feet" has no ProbeMarker)"},
+      {"override adding children that are not a list",
+       {{scene, R"({"objects": []})"}, {"templates/base.json", R"({"children": [{"name": "Feet"}]})"},
+        {"templates/kind.json", R"({"template": "base", "overrides": {"Feet": {"children": {"name": "Toe"}}}})"}},
+       "content/templates/kind.json", "kind/Feet.children", "expected an array of objects"},
+      {"override adding a component of no type",
+       {{scene, R"({"objects": []})"}, {"templates/base.json", R"({"children": [{"name": "Feet"}]})"},
+        {"templates/kind.json", R"({"template": "base", "overrides": {"Feet": {"components": [{"type": "ProbeMarkr"}]}}})"}},
+       "content/templates/kind.json", "kind/Feet", R"(unknown component type "ProbeMarkr" (did you mean "ProbeMarker"?))"},
       {"override component",
        {{scene, R"({"objects": [{"template": "t", "overrides": {"": {"ProbeSpawner": {"speed": 1}}}}]})"}, {"templates/t.json", "{}"}},
        sceneFile, "t", R"(object "t" has no ProbeSpawner)"},
