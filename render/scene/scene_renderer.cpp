@@ -212,11 +212,20 @@ void SceneRenderer::KeepWhatTheViewSees(const View& view) {
   });
 }
 
-void SceneRenderer::SortForDrawing() {
-  // Opaque first, then see-through; within each, one run per material and mesh.
-  std::sort(items_.begin(), items_.end(), [](const DrawItem& a, const DrawItem& b) {
+void SceneRenderer::SortForDrawing(engine::Vector3 eye) {
+  // Opaque first, one run per material and mesh. See-through surfaces blend over what is behind
+  // them, so they follow from the farthest to the nearest; ties keep runs of material and mesh.
+  const auto squaredDistance = [eye](const DrawItem& item) {
+    const engine::Vector3 d = engine::Vector3(item.model[3]) - eye;
+    return glm::dot(d, d);
+  };
+  std::sort(items_.begin(), items_.end(), [&squaredDistance](const DrawItem& a, const DrawItem& b) {
     if (a.viewModel != b.viewModel) return !a.viewModel;
     if (a.transparent != b.transparent) return !a.transparent;
+    if (a.transparent) {
+      const float da = squaredDistance(a), db = squaredDistance(b);
+      if (da != db) return da > db;
+    }
     if (a.material != b.material) return a.material < b.material;
     return a.mesh < b.mesh;
   });
@@ -238,7 +247,7 @@ void SceneRenderer::Draw(engine::World& world, int width, int height, float aspe
   }
   const View view = View::Of(*camera, aspect);
   KeepWhatTheViewSees(view);
-  SortForDrawing();
+  SortForDrawing(view.eye);
   const engine::Color sky = camera->backgroundColor;
   glClearColor(sky.r, sky.g, sky.b, 1);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);

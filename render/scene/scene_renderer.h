@@ -68,7 +68,7 @@ private:
   explicit SceneRenderer(GpuTextureCache& textures) : textures_(textures) {}
   void Gather(engine::World& world);
   void KeepWhatTheViewSees(const View& view);
-  void SortForDrawing();
+  void SortForDrawing(engine::Vector3 eye);
   void AddRenderer(const engine::GameObject& object, const engine::MeshRenderer& renderer);
   void UploadInstances();
   enum class Pass {

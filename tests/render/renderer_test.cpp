@@ -109,6 +109,25 @@ TEST_F(SceneTest, ARedCubeAheadIsRedAtTheCentreOverAFloorUnderTheSky) {
       << "the floor seen from above faces the camera (front faces run clockwise) and gets sun and ambient";
 }
 
+// See-through surfaces blend from the farthest to the nearest, whatever order the scene holds
+// them in: the nearer one's colour is the stronger where they overlap.
+TEST_F(SceneTest, SeeThroughSurfacesBlendFromTheFarthestToTheNearest) {
+  for (const bool nearFirst : {true, false}) {
+    SCOPED_TRACE(nearFirst ? "the near one made first" : "the far one made first");
+    const auto make = [this](bool near) {
+      return near ? Solid("NearGlass", "box", {0, 1.6f, 3}, {1, 0, 0, 0.5f})
+                  : Solid("FarGlass", "box", {0, 1.6f, 6}, {0, 1, 0, 0.5f}, {2, 2, 2});
+    };
+    GameObject* first = make(nearFirst);
+    GameObject* second = make(!nearFirst);
+    const Picture picture = Draw();
+    const auto centre = picture.At(picture.width / 2, picture.height / 2);
+    EXPECT_GT(centre.r, centre.g + 10) << "red over green, at " << int(centre.r) << "," << int(centre.g);
+    first->SetActive(false);
+    second->SetActive(false);
+  }
+}
+
 TEST_F(SceneTest, ARimLightsTheEdgeOfASurfaceTurningAwayAndLeavesItsMiddleAlone) {
   camera->backgroundColor = Color::Black();
   GameObject* ball = Solid("Ball", "sphere", {0, 1.6f, 3}, {0.2f, 0.2f, 0.2f, 1}, {1.5f, 1.5f, 1.5f});
