@@ -86,6 +86,16 @@ std::vector<double> BenchmarkStats::RunFigures(double Summary::*figure, Summary 
   return figures;
 }
 
+std::vector<double> BenchmarkStats::BestRunOfEachFrame() const {
+  const size_t frames = framesPerRun();
+  if (runs_.size() < 2 || frames * runs_.size() != cpuMs_.size()) return {};
+  std::vector<double> best(cpuMs_.begin(), cpuMs_.begin() + static_cast<std::ptrdiff_t>(frames));
+  for (size_t run = 1; run < runs_.size(); ++run) {
+    for (size_t i = 0; i < frames; ++i) best[i] = std::min(best[i], cpuMs_[run * frames + i]);
+  }
+  return best;
+}
+
 namespace {
 
 std::string Format(const char* format, double a, double b, double c, double d) {
@@ -151,6 +161,10 @@ void BenchmarkStats::Print(const BenchmarkSetting& setting, std::ostream& out) c
     out << spread;
     out << "runs: P50 thread CPU time " << Join(cpuP50, "%.4f") << " ms; P50 wall time " << Join(wallP50, "%.4f")
         << " ms\n";
+    const Summary best = Summarise(BestRunOfEachFrame());
+    out << Format("best run of each frame (thread CPU time): P50 %.4f ms, P90 %.4f ms, P99 %.4f ms, worst %.4f ms",
+                  best.p50, best.p90, best.p99, best.worst)
+        << " (the figure to compare builds by)\n";
   } else {
     out << " (--benchmark-runs N plays it N times and gives the runs' spread)\n";
   }
@@ -200,6 +214,7 @@ bool BenchmarkStats::WriteJson(const std::string& file, const BenchmarkSetting& 
       {"glRenderer", setting.glRenderer.empty() ? "none (headless)" : setting.glRenderer},
       {"warmUpFrames", setting.warmUpFrames},
       {"runs", runs},
+      {"bestRunOfEachFrameCpuMs", runs_.size() < 2 ? nlohmann::json(nullptr) : summary(Summarise(BestRunOfEachFrame()))},
       {"cv", runs_.size() < 2 ? nlohmann::json(nullptr)
                               : nlohmann::json{{"p50ThreadCpuMs", CoefficientOfVariation(RunFigures(&Summary::p50, &Run::cpuMs))},
                                                {"p50FrameMs", CoefficientOfVariation(RunFigures(&Summary::p50, &Run::wallMs))}}},

@@ -4,7 +4,14 @@
 // percentiles of wall time and of the game thread's processor time, each part's share of the
 // frame (the drawing's split into the scene, the UI and showing the picture when played in the
 // window), heap allocations a frame, and, over several runs, the spread of each run's P50 as a
-// coefficient of variation. Printed for people, or written as JSON for tools.
+// coefficient of variation and the percentiles of each frame's best run. Printed for people, or
+// written as JSON for tools.
+//
+// Why the best run of each frame: every run plays the same frames, doing the same work, so what
+// differs between them is what the rest of the machine did meanwhile, and other programs only ever
+// add time (a shared core's caches, its other hardware thread, the clock it is given). The least
+// processor time each frame took over the runs is the closest to what the game alone costs, and
+// it stays steady where one run's figures swing with the machine's load.
 
 #include <cstdint>
 #include <iosfwd>
@@ -66,6 +73,8 @@ private:
   size_t framesPerRun() const;
   double Share(int64_t ns) const;
   std::vector<double> RunFigures(double Summary::*figure, Summary Run::*of) const;
+  // Each frame's least thread CPU time over the runs; empty for fewer than two whole runs.
+  std::vector<double> BestRunOfEachFrame() const;
 
   std::vector<double> wallMs_, cpuMs_, allocations_;
   engine::FrameProfile parts_;

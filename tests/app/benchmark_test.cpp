@@ -98,6 +98,13 @@ TEST_F(BenchmarkTest, SeveralRunsInOneProcessEndAlikeAndTheirSpreadIsTheirP50s) 
   EXPECT_NEAR(report["cv"]["p50ThreadCpuMs"].get<double>(), 100 * std::sqrt(squares) / mean, 1e-9)
       << "the spread is the population CV of the runs' P50s, in percent";
   EXPECT_TRUE(report["cv"]["p50FrameMs"].is_number());
+  // Each frame's best run is no slower than that frame in any run, so neither are its percentiles.
+  const nlohmann::json& best = report["bestRunOfEachFrameCpuMs"];
+  for (const nlohmann::json& run : report["runs"]) {
+    EXPECT_LE(best["p50"].get<double>(), run["threadCpuMs"]["p50"].get<double>());
+    EXPECT_LE(best["worst"].get<double>(), run["threadCpuMs"]["worst"].get<double>());
+  }
+  EXPECT_NE(runs.out.find("best run of each frame (thread CPU time): P50 "), std::string::npos) << runs.out;
 }
 
 // The benchmark's JSON is an output like any other: it never replaces the player's progress.
