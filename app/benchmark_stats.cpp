@@ -86,12 +86,12 @@ std::vector<double> BenchmarkStats::RunFigures(double Summary::*figure, Summary 
   return figures;
 }
 
-std::vector<double> BenchmarkStats::BestRunOfEachFrame() const {
+std::vector<double> BenchmarkStats::BestRunOfEachFrame(const std::vector<double>& series) const {
   const size_t frames = framesPerRun();
-  if (runs_.size() < 2 || frames * runs_.size() != cpuMs_.size()) return {};
-  std::vector<double> best(cpuMs_.begin(), cpuMs_.begin() + static_cast<std::ptrdiff_t>(frames));
+  if (runs_.size() < 2 || frames * runs_.size() != series.size()) return {};
+  std::vector<double> best(series.begin(), series.begin() + static_cast<std::ptrdiff_t>(frames));
   for (size_t run = 1; run < runs_.size(); ++run) {
-    for (size_t i = 0; i < frames; ++i) best[i] = std::min(best[i], cpuMs_[run * frames + i]);
+    for (size_t i = 0; i < frames; ++i) best[i] = std::min(best[i], series[run * frames + i]);
   }
   return best;
 }
@@ -129,7 +129,7 @@ void BenchmarkStats::Print(const BenchmarkSetting& setting, std::ostream& out) c
       << "\n";
   out << Format("thread CPU time: P50 %.4f ms, P90 %.4f ms, P99 %.4f ms, worst %.4f ms", cpu.p50, cpu.p90, cpu.p99,
                 cpu.worst)
-      << " (the game thread's own processor time: steadier than wall time on a busy machine)\n";
+      << " (the game thread's own processor time, without the time it waited)\n";
   out << "share of frame time:";
   char part[96];
   for (size_t i = 0; i < engine::kFramePartCount; ++i) {
@@ -161,10 +161,16 @@ void BenchmarkStats::Print(const BenchmarkSetting& setting, std::ostream& out) c
     out << spread;
     out << "runs: P50 thread CPU time " << Join(cpuP50, "%.4f") << " ms; P50 wall time " << Join(wallP50, "%.4f")
         << " ms\n";
-    const Summary best = Summarise(BestRunOfEachFrame());
+    // Headless the game thread does all the work; in the window a renderer's own threads count too.
+    const bool inWindow = !setting.glRenderer.empty();
+    const Summary bestCpu = Summarise(BestRunOfEachFrame(cpuMs_));
+    const Summary bestWall = Summarise(BestRunOfEachFrame(wallMs_));
     out << Format("best run of each frame (thread CPU time): P50 %.4f ms, P90 %.4f ms, P99 %.4f ms, worst %.4f ms",
-                  best.p50, best.p90, best.p99, best.worst)
-        << " (the figure to compare builds by)\n";
+                  bestCpu.p50, bestCpu.p90, bestCpu.p99, bestCpu.worst)
+        << (inWindow ? "\n" : " (the figure to compare builds by)\n");
+    out << Format("best run of each frame (wall time): P50 %.4f ms, P90 %.4f ms, P99 %.4f ms, worst %.4f ms",
+                  bestWall.p50, bestWall.p90, bestWall.p99, bestWall.worst)
+        << (inWindow ? " (the figure to compare builds by in the window)\n" : "\n");
   } else {
     out << " (--benchmark-runs N plays it N times and gives the runs' spread)\n";
   }
@@ -214,7 +220,8 @@ bool BenchmarkStats::WriteJson(const std::string& file, const BenchmarkSetting& 
       {"glRenderer", setting.glRenderer.empty() ? "none (headless)" : setting.glRenderer},
       {"warmUpFrames", setting.warmUpFrames},
       {"runs", runs},
-      {"bestRunOfEachFrameCpuMs", runs_.size() < 2 ? nlohmann::json(nullptr) : summary(Summarise(BestRunOfEachFrame()))},
+      {"bestRunOfEachFrameCpuMs", runs_.size() < 2 ? nlohmann::json(nullptr) : summary(Summarise(BestRunOfEachFrame(cpuMs_)))},
+      {"bestRunOfEachFrameMs", runs_.size() < 2 ? nlohmann::json(nullptr) : summary(Summarise(BestRunOfEachFrame(wallMs_)))},
       {"cv", runs_.size() < 2 ? nlohmann::json(nullptr)
                               : nlohmann::json{{"p50ThreadCpuMs", CoefficientOfVariation(RunFigures(&Summary::p50, &Run::cpuMs))},
                                                {"p50FrameMs", CoefficientOfVariation(RunFigures(&Summary::p50, &Run::wallMs))}}},

@@ -73,8 +73,9 @@ private:
   size_t framesPerRun() const;
   double Share(int64_t ns) const;
   std::vector<double> RunFigures(double Summary::*figure, Summary Run::*of) const;
-  // Each frame's least thread CPU time over the runs; empty for fewer than two whole runs.
-  std::vector<double> BestRunOfEachFrame() const;
+  // Each frame's least time in `series` (wall or thread CPU) over the runs; empty for fewer than
+  // two whole runs.
+  std::vector<double> BestRunOfEachFrame(const std::vector<double>& series) const;
 
   std::vector<double> wallMs_, cpuMs_, allocations_;
   engine::FrameProfile parts_;

@@ -52,6 +52,7 @@ TEST(BenchmarkStats, TheRunsSpreadIsTheCvOfTheirP50sAndTheBestRunIsTakenFrameByF
   EXPECT_EQ(report["bestRunOfEachFrameCpuMs"]["p50"], 3.0);
   EXPECT_EQ(report["bestRunOfEachFrameCpuMs"]["worst"], 4.0);
   EXPECT_NEAR(report["bestRunOfEachFrameCpuMs"]["mean"].get<double>(), 8.0 / 3, 1e-9);
+  EXPECT_EQ(report["bestRunOfEachFrameMs"]["worst"], 4.5) << "wall time's best, frame by frame, the same way";
   EXPECT_EQ(report["threadCpuMs"]["worst"], 6.0) << "the pooled figures keep every frame";
   EXPECT_EQ(report["stateHash"], "aaaa");
 
