@@ -78,13 +78,12 @@ int RunBenchmark(const Options& options, const TimedemoPlayer& play, const Scree
     if (played.status != 0) return played.status;
     setting.glRenderer = played.glRenderer;
     ran = played.frames;
-    if (StopSignal()) break;
     stats.EndRun(engine::FormatHash(engine::StateHash(*world)));
+    // A signal or a closed window cuts the run short and ends the benchmark: its figures are of
+    // the frames played.
+    if (played.frames < frames) break;
   }
-  if (StopSignal()) {
-    err << "undercroft: stopped by signal " << StopSignalName() << "; the benchmark's figures are not printed\n";
-    return 128 + StopSignal();
-  }
+  if (StopSignal()) err << "undercroft: stopped by signal " << StopSignalName() << " after " << ran << " frames of the last run\n";
 
   char gameTime[32];
   std::snprintf(gameTime, sizeof gameTime, "%.3f", world->time().time());
@@ -113,6 +112,7 @@ int RunBenchmark(const Options& options, const TimedemoPlayer& play, const Scree
       out << "screenshot: " << options.screenshot << " (" << options.width << "x" << options.height << ")\n";
     }
   }
+  if (StopSignal()) return 128 + StopSignal();
   return status;
 }
 

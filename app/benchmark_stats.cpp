@@ -31,6 +31,7 @@ void BenchmarkStats::AddFrame(const FrameSample& frame) {
 void BenchmarkStats::EndRun(const std::string& stateHash) {
   const auto from = static_cast<std::ptrdiff_t>(runStart_);
   Run run;
+  run.frames = wallMs_.size() - runStart_;
   run.wallMs = Summarise({wallMs_.begin() + from, wallMs_.end()});
   run.cpuMs = Summarise({cpuMs_.begin() + from, cpuMs_.end()});
   run.stateHash = stateHash;
@@ -72,7 +73,7 @@ BenchmarkStats::Summary BenchmarkStats::Summarise(std::vector<double> values) {
   return s;
 }
 
-size_t BenchmarkStats::framesPerRun() const { return runs_.empty() ? wallMs_.size() : wallMs_.size() / runs_.size(); }
+size_t BenchmarkStats::framesPerRun() const { return runs_.empty() ? wallMs_.size() : runs_.front().frames; }
 
 double BenchmarkStats::Share(int64_t ns) const {
   int64_t total = 0;
@@ -88,7 +89,10 @@ std::vector<double> BenchmarkStats::RunFigures(double Summary::*figure, Summary 
 
 std::vector<double> BenchmarkStats::BestRunOfEachFrame(const std::vector<double>& series) const {
   const size_t frames = framesPerRun();
-  if (runs_.size() < 2 || frames * runs_.size() != series.size()) return {};
+  if (runs_.size() < 2 || frames * runs_.size() != series.size() ||
+      std::any_of(runs_.begin(), runs_.end(), [&](const Run& run) { return run.frames != frames; })) {
+    return {};
+  }
   std::vector<double> best(series.begin(), series.begin() + static_cast<std::ptrdiff_t>(frames));
   for (size_t run = 1; run < runs_.size(); ++run) {
     for (size_t i = 0; i < frames; ++i) best[i] = std::min(best[i], series[run * frames + i]);
@@ -116,6 +120,54 @@ std::string Join(const std::vector<double>& values, const char* format) {
 
 }  // namespace
 
+void BenchmarkStats::PrintSplit(const BenchmarkSetting& setting, std::ostream& out) const {
+  out << "share of frame time:";
+  char part[96];
+  for (size_t i = 0; i < engine::kFramePartCount; ++i) {
+    const auto which = static_cast<engine::FramePart>(i);
+    std::snprintf(part, sizeof part, "%s %s %.1f%%", i ? "," : "", engine::FramePartName(which), 100 * Share(parts_.ns[i]));
+    out << part;
+    if (which == engine::FramePart::Drawing && !setting.glRenderer.empty()) {
+      std::snprintf(part, sizeof part, " (scene %.1f%%, UI %.1f%%, showing the picture %.1f%%)", 100 * Share(drawing_.sceneNs),
+                    100 * Share(drawing_.uiNs), 100 * Share(drawing_.presentNs));
+      out << part;
+    }
+  }
+  out << "\n";
+}
+
+void BenchmarkStats::PrintRuns(const BenchmarkSetting& setting, std::ostream& out) const {
+  out << "runs: " << std::max<size_t>(runs_.size(), 1) << " in this process, after a warm-up of " << setting.warmUpFrames
+      << " frames";
+  if (runs_.size() < 2) {
+    out << " (--benchmark-runs N plays it N times and gives the runs' spread)\n";
+    return;
+  }
+  const std::vector<double> cpuP50 = RunFigures(&Summary::p50, &Run::cpuMs);
+  const std::vector<double> wallP50 = RunFigures(&Summary::p50, &Run::wallMs);
+  char spread[160];
+  std::snprintf(spread, sizeof spread, "; P50 thread CPU time CV %.1f %%, P50 wall time CV %.1f %%\n",
+                CoefficientOfVariation(cpuP50), CoefficientOfVariation(wallP50));
+  out << spread;
+  out << "runs: P50 thread CPU time " << Join(cpuP50, "%.4f") << " ms; P50 wall time " << Join(wallP50, "%.4f")
+      << " ms\n";
+  const std::vector<double> bestCpuMs = BestRunOfEachFrame(cpuMs_);
+  if (bestCpuMs.empty()) {
+    out << "best run of each frame: none, the last run was cut short\n";
+    return;
+  }
+  // Headless the game thread does all the work; in the window a renderer's own threads count too.
+  const bool inWindow = !setting.glRenderer.empty();
+  const Summary cpu = Summarise(bestCpuMs);
+  const Summary wall = Summarise(BestRunOfEachFrame(wallMs_));
+  out << Format("best run of each frame (thread CPU time): P50 %.4f ms, P90 %.4f ms, P99 %.4f ms, worst %.4f ms",
+                cpu.p50, cpu.p90, cpu.p99, cpu.worst)
+      << (inWindow ? "\n" : " (the figure to compare builds by)\n");
+  out << Format("best run of each frame (wall time): P50 %.4f ms, P90 %.4f ms, P99 %.4f ms, worst %.4f ms", wall.p50,
+                wall.p90, wall.p99, wall.worst)
+      << (inWindow ? " (the figure to compare builds by in the window)\n" : "\n");
+}
+
 void BenchmarkStats::Print(const BenchmarkSetting& setting, std::ostream& out) const {
   const Summary wall = Summarise(wallMs_);
   const Summary cpu = Summarise(cpuMs_);
@@ -130,19 +182,7 @@ void BenchmarkStats::Print(const BenchmarkSetting& setting, std::ostream& out) c
   out << Format("thread CPU time: P50 %.4f ms, P90 %.4f ms, P99 %.4f ms, worst %.4f ms", cpu.p50, cpu.p90, cpu.p99,
                 cpu.worst)
       << " (the game thread's own processor time, without the time it waited)\n";
-  out << "share of frame time:";
-  char part[96];
-  for (size_t i = 0; i < engine::kFramePartCount; ++i) {
-    const auto which = static_cast<engine::FramePart>(i);
-    std::snprintf(part, sizeof part, "%s %s %.1f%%", i ? "," : "", engine::FramePartName(which), 100 * Share(parts_.ns[i]));
-    out << part;
-    if (which == engine::FramePart::Drawing && !setting.glRenderer.empty()) {
-      std::snprintf(part, sizeof part, " (scene %.1f%%, UI %.1f%%, showing the picture %.1f%%)", 100 * Share(drawing_.sceneNs),
-                    100 * Share(drawing_.uiNs), 100 * Share(drawing_.presentNs));
-      out << part;
-    }
-  }
-  out << "\n";
+  PrintSplit(setting, out);
   if (setting.allocationsCounted) {
     out << Format("heap allocations a frame: mean %.1f, P50 %.0f, P99 %.0f, worst %.0f\n", allocs.mean, allocs.p50,
                   allocs.p99, allocs.worst);
@@ -151,41 +191,19 @@ void BenchmarkStats::Print(const BenchmarkSetting& setting, std::ostream& out) c
   }
   out << "machine: " << MachineLine()
       << ", GL renderer: " << (setting.glRenderer.empty() ? "none (headless)" : setting.glRenderer) << "\n";
-  out << "runs: " << runCount << " in this process, after a warm-up of " << setting.warmUpFrames << " frames";
-  if (runCount > 1) {
-    const std::vector<double> cpuP50 = RunFigures(&Summary::p50, &Run::cpuMs);
-    const std::vector<double> wallP50 = RunFigures(&Summary::p50, &Run::wallMs);
-    char spread[160];
-    std::snprintf(spread, sizeof spread, "; P50 thread CPU time CV %.1f %%, P50 wall time CV %.1f %%\n",
-                  CoefficientOfVariation(cpuP50), CoefficientOfVariation(wallP50));
-    out << spread;
-    out << "runs: P50 thread CPU time " << Join(cpuP50, "%.4f") << " ms; P50 wall time " << Join(wallP50, "%.4f")
-        << " ms\n";
-    // Headless the game thread does all the work; in the window a renderer's own threads count too.
-    const bool inWindow = !setting.glRenderer.empty();
-    const Summary bestCpu = Summarise(BestRunOfEachFrame(cpuMs_));
-    const Summary bestWall = Summarise(BestRunOfEachFrame(wallMs_));
-    out << Format("best run of each frame (thread CPU time): P50 %.4f ms, P90 %.4f ms, P99 %.4f ms, worst %.4f ms",
-                  bestCpu.p50, bestCpu.p90, bestCpu.p99, bestCpu.worst)
-        << (inWindow ? "\n" : " (the figure to compare builds by)\n");
-    out << Format("best run of each frame (wall time): P50 %.4f ms, P90 %.4f ms, P99 %.4f ms, worst %.4f ms",
-                  bestWall.p50, bestWall.p90, bestWall.p99, bestWall.worst)
-        << (inWindow ? " (the figure to compare builds by in the window)\n" : "\n");
-  } else {
-    out << " (--benchmark-runs N plays it N times and gives the runs' spread)\n";
-  }
-
+  PrintRuns(setting, out);
   const std::vector<std::string> hashes = stateHashes();
   const std::string stateHash = hashes.empty() ? "" : hashes.front();
   out << "state hash: " << stateHash << "\n";
-  if (std::any_of(hashes.begin(), hashes.end(), [&](const std::string& h) { return h != stateHash; })) {
+  const bool runsAlike = std::all_of(hashes.begin(), hashes.end(), [&](const std::string& h) { return h == stateHash; });
+  if (!runsAlike) {
     out << "timedemo: the runs ended on different state hashes (";
     for (size_t i = 0; i < hashes.size(); ++i) out << (i ? ", " : "") << hashes[i];
     out << "): the game does not replay exactly\n";
   }
   if (setting.recordedHash.empty()) {
     out << "timedemo: played short of the recording's end (or it has none): no state hash to compare\n";
-  } else if (setting.recordedHash == stateHash) {
+  } else if (runsAlike && setting.recordedHash == stateHash) {
     out << "timedemo: the state hash is the recording's: the game plays as when it was recorded\n";
   } else {
     out << "timedemo: the recording ended on " << setting.recordedHash << ": the game now plays differently\n";
@@ -195,6 +213,10 @@ void BenchmarkStats::Print(const BenchmarkSetting& setting, std::ostream& out) c
 bool BenchmarkStats::WriteJson(const std::string& file, const BenchmarkSetting& setting, std::string& problem) const {
   auto summary = [](const Summary& s) {
     return nlohmann::json{{"mean", s.mean}, {"p50", s.p50}, {"p90", s.p90}, {"p99", s.p99}, {"worst", s.worst}};
+  };
+  auto best = [&](const std::vector<double>& series) {
+    const std::vector<double> frames = BestRunOfEachFrame(series);
+    return frames.empty() ? nlohmann::json(nullptr) : summary(Summarise(frames));
   };
   nlohmann::json split = nlohmann::json::object();
   for (size_t i = 0; i < engine::kFramePartCount; ++i) {
@@ -220,8 +242,8 @@ bool BenchmarkStats::WriteJson(const std::string& file, const BenchmarkSetting& 
       {"glRenderer", setting.glRenderer.empty() ? "none (headless)" : setting.glRenderer},
       {"warmUpFrames", setting.warmUpFrames},
       {"runs", runs},
-      {"bestRunOfEachFrameCpuMs", runs_.size() < 2 ? nlohmann::json(nullptr) : summary(Summarise(BestRunOfEachFrame(cpuMs_)))},
-      {"bestRunOfEachFrameMs", runs_.size() < 2 ? nlohmann::json(nullptr) : summary(Summarise(BestRunOfEachFrame(wallMs_)))},
+      {"bestRunOfEachFrameCpuMs", best(cpuMs_)},
+      {"bestRunOfEachFrameMs", best(wallMs_)},
       {"cv", runs_.size() < 2 ? nlohmann::json(nullptr)
                               : nlohmann::json{{"p50ThreadCpuMs", CoefficientOfVariation(RunFigures(&Summary::p50, &Run::cpuMs))},
                                                {"p50FrameMs", CoefficientOfVariation(RunFigures(&Summary::p50, &Run::wallMs))}}},

@@ -66,15 +66,18 @@ private:
     double mean = 0, p50 = 0, p90 = 0, p99 = 0, worst = 0;
   };
   struct Run {
+    size_t frames = 0;
     Summary wallMs, cpuMs;
     std::string stateHash;
   };
   static Summary Summarise(std::vector<double> values);
+  void PrintSplit(const BenchmarkSetting& setting, std::ostream& out) const;
+  void PrintRuns(const BenchmarkSetting& setting, std::ostream& out) const;
   size_t framesPerRun() const;
   double Share(int64_t ns) const;
   std::vector<double> RunFigures(double Summary::*figure, Summary Run::*of) const;
   // Each frame's least time in `series` (wall or thread CPU) over the runs; empty for fewer than
-  // two whole runs.
+  // two runs, or runs of other lengths (one cut short).
   std::vector<double> BestRunOfEachFrame(const std::vector<double>& series) const;
 
   std::vector<double> wallMs_, cpuMs_, allocations_;

@@ -163,6 +163,24 @@ TEST_F(BenchmarkTest, InTheWindowTheSplitNamesTheDrawingAndTheRecordingEndsOnIts
   EXPECT_FALSE(fs::exists(dir / ".local")) << "the benchmark never opens the player's settings";
 }
 
+// A signal ends the benchmark as a run's last frame would: the figures of the frames played are
+// printed and written, and the exit status tells which signal it was.
+TEST_F(BenchmarkTest, ASignalEndsItWithTheFiguresOfTheFramesPlayed) {
+  const fs::path json = dir / "stopped.json";
+  const ProcessResult run = RunProcess(
+      "/usr/bin/timeout", {"--preserve-status", "-s", "INT", "3", kGame, "--benchmark", "--benchmark-runs", "100",
+                           "--benchmark-json", json.string()},
+      {"DISPLAY=", "WAYLAND_DISPLAY=", "HOME=" + dir.string()});
+  EXPECT_EQ(run.exitCode, 130) << run.output;
+  EXPECT_NE(run.err.find("stopped by signal SIGINT"), std::string::npos) << run.err;
+  EXPECT_NE(run.out.find("frame time: P50 "), std::string::npos) << run.out;
+  std::ifstream in(json);
+  const nlohmann::json report = nlohmann::json::parse(in, nullptr, false);
+  ASSERT_TRUE(report.is_object()) << "the JSON file parses";
+  EXPECT_LT(report["runs"].size(), 100u) << "the runs after the signal were not played";
+  EXPECT_FALSE(report["matchesRecording"].get<bool>()) << "a run cut short has nothing to compare";
+}
+
 TEST_F(BenchmarkTest, OtherContentStillPlaysTheTimedemoWithAWarningAndNoTimedemoIsAnError) {
   const fs::path content = dir / "content";
   fs::copy(UC_CONTENT_DIR, content, fs::copy_options::recursive);
