@@ -3,9 +3,9 @@
 #include <ostream>
 
 #include "app/autopilot.h"
-#include "app/frame_meter.h"
 #include "app/content_location.h"
 #include "app/demo_session.h"
+#include "app/frame_meter.h"
 #include "app/game_start.h"
 #include "app/headless_run.h"
 #include "app/input_script.h"

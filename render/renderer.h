@@ -40,8 +40,8 @@ public:
     uiMs = gpuUiMs_;
     return gpuTimesFresh_;
   }
-  // The processor's time, in nanoseconds on the steady clock, the last Draw spent issuing the
-  // scene's and the UI's drawing (the graphics device may finish the work later, when the picture is shown).
+  // The time, in nanoseconds on the steady clock, the last Draw spent issuing the scene's and the
+  // UI's drawing (the graphics device may finish the work later, when the picture is shown).
   int64_t lastSceneNs() const { return lastSceneNs_; }
   int64_t lastUiNs() const { return lastUiNs_; }
   // The size the scene was last drawn at (smaller than the window under software rendering).
