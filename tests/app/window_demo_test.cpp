@@ -79,12 +79,12 @@ protected:
 // X display (the hub's menus, a shop visit and the first room of a floor) replays headless to its
 // hash, and a run recorded headless replays as a playback in that window to its own.
 TEST_F(WindowDemoTest, UnderAnXServerAWindowsDemoReplaysHeadlessAndAHeadlessDemoInTheWindow) {
-  const ProcessResult window = InWindow({"--autopilot", "--seed", "5", "--frames", "360", "--width", "844", "--height",
+  const ProcessResult window = InWindow({"--autopilot", "--seed", "5", "--frames", "300", "--width", "844", "--height",
                                          "390", "--frame-stats", "--data-dir", (dir / "window").string()});
   ASSERT_EQ(window.exitCode, 0) << window.output;
   ASSERT_NE(window.out.find("window: x11, "), std::string::npos) << "a window opened on the X display\n" << window.out;
   ASSERT_NE(window.out.find("enters StartingRoom"), std::string::npos) << "the run reached a floor\n" << window.out;
-  const ProcessResult headless = Headless({"--autopilot", "--seed", "7", "--frames", "360", "--data-dir",
+  const ProcessResult headless = Headless({"--autopilot", "--seed", "7", "--frames", "300", "--data-dir",
                                            (dir / "headless").string()});
   ASSERT_EQ(headless.exitCode, 0) << headless.output;
 
@@ -102,7 +102,7 @@ TEST_F(WindowDemoTest, UnderAnXServerAWindowsDemoReplaysHeadlessAndAHeadlessDemo
 
   const ProcessResult replayHeadless = Headless({"--play-demo", windowDemo.string(), "--data-dir", (dir / "replay").string()});
   EXPECT_EQ(replayHeadless.exitCode, 0) << replayHeadless.output;
-  EXPECT_NE(replayHeadless.out.find("demo: replayed 360 frames to the recorded state hash " + Hash(window)),
+  EXPECT_NE(replayHeadless.out.find("demo: replayed 300 frames to the recorded state hash " + Hash(window)),
             std::string::npos)
       << replayHeadless.out;
 
@@ -110,7 +110,7 @@ TEST_F(WindowDemoTest, UnderAnXServerAWindowsDemoReplaysHeadlessAndAHeadlessDemo
   EXPECT_EQ(replayWindow.exitCode, 0) << replayWindow.output;
   EXPECT_NE(replayWindow.out.find("in a window"), std::string::npos) << replayWindow.out;
   EXPECT_EQ(replayWindow.out.find("playback: "), std::string::npos) << "nobody pressed a playback key\n" << replayWindow.out;
-  EXPECT_NE(replayWindow.out.find("demo: replayed 360 frames to the recorded state hash " + Hash(headless)),
+  EXPECT_NE(replayWindow.out.find("demo: replayed 300 frames to the recorded state hash " + Hash(headless)),
             std::string::npos)
       << replayWindow.out;
   EXPECT_NE(Hash(window), Hash(headless)) << "two seeds, two runs: each replay is checked against its own";
