@@ -163,6 +163,16 @@ TEST_F(BenchmarkTest, InTheWindowTheSplitNamesTheDrawingAndTheRecordingEndsOnIts
   EXPECT_FALSE(fs::exists(dir / ".local")) << "the benchmark never opens the player's settings";
 }
 
+// Asked for in the window, the benchmark never passes headless figures off as the window's.
+TEST_F(BenchmarkTest, InTheWindowWithNoWindowToOpenItFailsRatherThanRunHeadless) {
+  const ProcessResult run = RunProcess(kGame, {"--benchmark", "--windowed", "--frames", "60"},
+                                       {"DISPLAY=", "WAYLAND_DISPLAY=", "SDL_VIDEODRIVER=nosuchdriver", "HOME=" + dir.string()});
+  EXPECT_EQ(run.exitCode, 2) << run.output;
+  EXPECT_NE(run.err.find("the benchmark in the window needs a window, and none could be opened"), std::string::npos)
+      << run.err;
+  EXPECT_EQ(run.out.find("frame time"), std::string::npos) << run.out;
+}
+
 // A signal ends the benchmark as a run's last frame would: the figures of the frames played are
 // printed and written, and the exit status tells which signal it was.
 TEST_F(BenchmarkTest, ASignalEndsItWithTheFiguresOfTheFramesPlayed) {
