@@ -40,9 +40,12 @@ const char* const kUsage =
     "  --adverts MODE      what every advert does: finished, skipped, failed, never (never ready) or\n"
     "                      mix:SEED (a seeded mix); also $UNDERCROFT_ADVERTS, which the flag overrides\n"
     "  --benchmark         a timedemo: replays the run recorded in the content's demos/timedemo.demo\n"
-    "                      headless and prints frame-time percentiles, each part's share, heap\n"
-    "                      allocations a frame, the machine and the state hash; its stored settings\n"
-    "                      are the recording's, in memory, never the player's\n"
+    "                      headless (in the window with --windowed) and prints frame-time and\n"
+    "                      thread-CPU-time percentiles, each part's share, heap allocations a frame,\n"
+    "                      the machine and the state hash; its stored settings are the recording's,\n"
+    "                      in memory, never the player's\n"
+    "  --benchmark-runs N  with --benchmark, play the timedemo N times (1 to 100) in this process and\n"
+    "                      print the spread (coefficient of variation) of the runs' P50\n"
     "  --benchmark-json FILE  with --benchmark, write the same figures to FILE as JSON\n"
     "  --help              show this text\n"
     "  --version           show the version\n"
@@ -65,6 +68,7 @@ std::optional<Options> ParseCommandLine(const std::vector<std::string>& args, st
       {"--headless"},
       {"--benchmark"},
       {"--benchmark-json", V::Required, "a file"},
+      {"--benchmark-runs", V::Required, "a number"},
       {"--autopilot", V::Optional, "a floor number"},
       {"--help"},
       {"--version"},
@@ -159,13 +163,30 @@ std::optional<Options> ParseCommandLine(const std::vector<std::string>& args, st
     error = std::string("--benchmark-json goes with --benchmark") + kSeeHelp;
     return std::nullopt;
   }
+  if (const std::string* runs = flags->Value("--benchmark-runs")) {
+    long long value = 0;
+    if (!ParseWholeNumber("--benchmark-runs", *runs, 1, kMaxBenchmarkRuns, value, error)) return std::nullopt;
+    if (!options.benchmark) {
+      error = std::string("--benchmark-runs goes with --benchmark") + kSeeHelp;
+      return std::nullopt;
+    }
+    options.benchmarkRuns = static_cast<int>(value);
+  }
   if (options.benchmark) {
-    // The timedemo holds its own seed, scene and input.
-    for (const char* other : {"--seed", "--scene", "--inputs", "--autopilot", "--play-demo"}) {
+    // The timedemo holds its own seed, scene, input and screen size (the camera's shape is part of
+    // the state it ends in).
+    for (const char* other : {"--seed", "--scene", "--inputs", "--autopilot", "--play-demo", "--width", "--height",
+                              "--fullscreen"}) {
       if (flags->Has(other)) {
         error = std::string("--benchmark replays the recorded timedemo: ") + other + " cannot be given with it" + kSeeHelp;
         return std::nullopt;
       }
+    }
+    options.benchmarkInWindow = flags->Has("--windowed");
+    if (options.benchmarkInWindow && options.headless) {
+      error = std::string("--benchmark plays headless or, with --windowed, in the window: --headless and --windowed "
+                          "cannot both be given") + kSeeHelp;
+      return std::nullopt;
     }
   }
   options.mods = flags->Values("--mod");

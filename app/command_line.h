@@ -14,6 +14,8 @@ namespace app {
 struct Options {
   bool headless = false;
   bool benchmark = false;
+  bool benchmarkInWindow = false;  // --benchmark --windowed: the timedemo played in the window
+  int benchmarkRuns = 1;           // the benchmark's measured runs, each of the whole timedemo
   std::string benchmarkJson;  // where the benchmark writes its figures as JSON
   bool autopilot = false;               // the built-in player bot plays (autopilot.h)
   std::optional<int> autopilotStopFloor;  // with the bot: the run ends when this floor (as shown) begins
@@ -43,6 +45,7 @@ inline constexpr int kMaxFrames = 2147483647;
 // The frames an autopilot run is given when none are asked for: an hour of play at 60 fps.
 inline constexpr int kAutopilotFrameLimit = 60 * 60 * 60;
 inline constexpr int kMaxWindowSide = 16384;
+inline constexpr int kMaxBenchmarkRuns = 100;
 
 // Parses the arguments after the program name. On a bad command line returns nullopt and puts the
 // one line to print (naming the flag and pointing at --help) into `error`.

@@ -44,16 +44,21 @@ std::optional<Demo> OpenDemoToPlay(const Options& options, const RunContent& con
         << demo->start.contentDigest << ", this content's is " << digest << "): it cannot replay here\n";
     return std::nullopt;
   }
+  if (!LayDemoAdverts(*demo, options.playDemoFile, err)) return std::nullopt;
+  return demo;
+}
+
+bool LayDemoAdverts(const Demo& demo, const std::string& file, std::ostream& err) {
   std::optional<services::AdvertMode> adverts;
-  if (!demo->start.adverts.empty()) {
-    adverts = services::AdvertMode::Parse(demo->start.adverts);
+  if (!demo.start.adverts.empty()) {
+    adverts = services::AdvertMode::Parse(demo.start.adverts);
     if (!adverts) {
-      err << "undercroft: " << options.playDemoFile << ": unknown advert mode \"" << demo->start.adverts << "\"\n";
-      return std::nullopt;
+      err << "undercroft: " << file << ": unknown advert mode \"" << demo.start.adverts << "\"\n";
+      return false;
     }
   }
   services::AdvertMode::SetForProgram(adverts);
-  return demo;
+  return true;
 }
 
 DemoStart DescribeStart(const std::string& contentDigest, const RunContent& content, uint64_t seed, const std::string& scene,

@@ -25,6 +25,10 @@ namespace app {
 // when it cannot replay here. Lays the demo's advert mode over the program's.
 std::optional<Demo> OpenDemoToPlay(const Options& options, const RunContent& content, std::ostream& err);
 
+// Lays the demo's advert mode over the program's (none: the stored keys decide, as in its run);
+// false (said on `err`, naming `file`) when the game knows no such mode.
+bool LayDemoAdverts(const Demo& demo, const std::string& file, std::ostream& err);
+
 // What a new run starts from, for its demo: the stored settings before the world reads them.
 DemoStart DescribeStart(const std::string& contentDigest, const RunContent& content, uint64_t seed, const std::string& scene,
                         const Options& options, const engine::SettingsStore& settings);

@@ -107,25 +107,31 @@ std::optional<StartedGame> StartGame(const Options& options, const Demo* replay,
                                        : options.scene;
   std::string problem;
   if (!replay) game.demoStart = DescribeStart(ContentDigest(located->folders(), problem), *located, game.seed, game.scene, options, *settings);
-  engine::WorldOptions worldOptions;
-  worldOptions.seed = game.seed;
-  worldOptions.scenes = game.content.get();
-  worldOptions.project = game.content->project();
-  worldOptions.settings = std::move(settings);
-  game.world = std::make_unique<engine::World>(std::move(worldOptions));
-
-  if (!game.content->HasScene(game.scene)) {
-    err << "undercroft: no scene named \"" << game.scene << "\" (scenes:";
-    for (const std::string& name : game.content->sceneNames()) err << " \"" << name << "\"";
-    err << ")\n";
-    return std::nullopt;
-  }
-  if (!game.world->LoadSceneNow(game.scene)) {
-    for (const engine::ContentError& e : game.world->lastLoadErrors()) err << e.ToString() << "\n";
-    err << "undercroft: scene \"" << game.scene << "\" could not be loaded\n";
-    return std::nullopt;
-  }
+  game.world = StartWorld(*game.content, game.scene, game.seed, std::move(settings), err);
+  if (!game.world) return std::nullopt;
   return game;
+}
+
+std::unique_ptr<engine::World> StartWorld(engine::ContentLibrary& content, const std::string& scene, uint64_t seed,
+                                          std::unique_ptr<engine::SettingsStore> settings, std::ostream& err) {
+  if (!content.HasScene(scene)) {
+    err << "undercroft: no scene named \"" << scene << "\" (scenes:";
+    for (const std::string& name : content.sceneNames()) err << " \"" << name << "\"";
+    err << ")\n";
+    return nullptr;
+  }
+  engine::WorldOptions worldOptions;
+  worldOptions.seed = seed;
+  worldOptions.scenes = &content;
+  worldOptions.project = content.project();
+  worldOptions.settings = std::move(settings);
+  auto world = std::make_unique<engine::World>(std::move(worldOptions));
+  if (!world->LoadSceneNow(scene)) {
+    for (const engine::ContentError& e : world->lastLoadErrors()) err << e.ToString() << "\n";
+    err << "undercroft: scene \"" << scene << "\" could not be loaded\n";
+    return nullptr;
+  }
+  return world;
 }
 
 }  // namespace app

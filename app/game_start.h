@@ -55,6 +55,11 @@ std::unique_ptr<engine::SettingsStore> OpenRunSettings(const Options& options, c
 // The seed a run plays: the demo's, the day's, --seed's, 1 for a benchmark, else from the clock.
 uint64_t RunSeed(const Options& options, const Demo* replay);
 
+// A world on `content` with `scene` loaded, seeded with `seed`; none (said on `err`) when the scene
+// is missing or does not load. Each run of a benchmark starts from one of its own.
+std::unique_ptr<engine::World> StartWorld(engine::ContentLibrary& content, const std::string& scene, uint64_t seed,
+                                          std::unique_ptr<engine::SettingsStore> settings, std::ostream& err);
+
 // None (after saying why on `err`) when the content, the scene or the stored settings cannot be
 // used; the exit status is then 2. With `replay`, the demo's seed, scene and stored settings (in
 // memory: a replay never touches the player's).

@@ -1,7 +1,6 @@
 #include "app/headless_run.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <optional>
@@ -17,7 +16,6 @@
 #include "app/input_script.h"
 #include "app/state_dump.h"
 #include "app/stop_signal.h"
-#include "app/timedemo.h"
 #include "engine/content/content_library.h"
 #include "engine/core/state_hash.h"
 #include "engine/core/type_registry.h"
@@ -75,19 +73,6 @@ void PrintRunSummary(engine::World& world, std::ostream& out, std::ostream& err)
   for (const std::string& line : game::RunSummaryLines(*record)) out << prefix << line << "\n";
 }
 
-// The first enabled camera of an active object tagged "MainCamera": the one a window draws with.
-void SetMainCameraAspect(engine::World& world, float aspect) {
-  world.VisitObjects([aspect](engine::GameObject& object) {
-    if (!object.activeInHierarchy() || !object.CompareTag("MainCamera")) return true;
-    auto* camera = object.GetComponent<engine::Camera>();
-    if (!camera || !camera->enabled()) return true;
-    camera->SetAspect(aspect);
-    return false;
-  });
-}
-
-HeapAllocationCount heapAllocationCount = nullptr;
-
 #ifdef UC_SANITIZER_CANARY
 // Reads one element past a heap block: the address sanitizer must stop the run here.
 void SanitizerCanary() {
@@ -98,11 +83,17 @@ void SanitizerCanary() {
 }
 #endif
 
-uint64_t HeapAllocations() { return heapAllocationCount ? heapAllocationCount() : 0; }
-
 }  // namespace
 
-void SetHeapAllocationCount(HeapAllocationCount count) { heapAllocationCount = count; }
+void SetMainCameraAspect(engine::World& world, float aspect) {
+  world.VisitObjects([aspect](engine::GameObject& object) {
+    if (!object.activeInHierarchy() || !object.CompareTag("MainCamera")) return true;
+    auto* camera = object.GetComponent<engine::Camera>();
+    if (!camera || !camera->enabled()) return true;
+    camera->SetAspect(aspect);
+    return false;
+  });
+}
 
 int RunHeadless(const Options& options, std::ostream& out, std::ostream& err, const ScreenshotWriter& writeScreenshot) {
   engine::RegisterEngineTypes(engine::TypeRegistry::Global());
@@ -121,11 +112,12 @@ int RunHeadless(const Options& options, std::ostream& out, std::ostream& err, co
   std::optional<RunContent> located = LocateRunContent(options, err);
   if (!located) return 2;
   const std::string& contentDir = located->dir;
-  // A replay plays its demo; the benchmark plays the timedemo shipped with the content.
+  // A replay plays its demo.
   std::optional<Demo> demo;
-  if (!options.playDemoFile.empty()) demo = OpenDemoToPlay(options, *located, err);
-  if (options.benchmark) demo = OpenTimedemo(*located, err);
-  if ((!options.playDemoFile.empty() || options.benchmark) && !demo) return 2;
+  if (!options.playDemoFile.empty()) {
+    demo = OpenDemoToPlay(options, *located, err);
+    if (!demo) return 2;
+  }
   if (demo) script = demo->script;
   std::vector<engine::ContentError> errors;
   auto content = OpenRunContent(*located, errors);
@@ -158,13 +150,12 @@ int RunHeadless(const Options& options, std::ostream& out, std::ostream& err, co
   // Floors that break the builder's rules still build and play; say what they leave out.
   PrintGameWarnings(warnings, err);
 
-  // The benchmark keeps a store of its own, so timing the game never touches the player's progress.
   // A replay starts from the settings its run started from, and never touches the player's.
   std::unique_ptr<engine::SettingsStore> settings = OpenRunSettings(options, demo ? &*demo : nullptr, err);
   const uint64_t seed = RunSeed(options, demo ? &*demo : nullptr);
-  // Every run of the player's is recorded; a benchmark's and a replay's are not.
+  // Every run of the player's is recorded; a replay is not.
   std::unique_ptr<DemoRecorder> recorder;
-  if (!options.benchmark && !demo) {
+  if (!demo) {
     std::string problem;
     const std::string digest = ContentDigest(located->folders(), problem);
     if (digest.empty()) err << "undercroft: no demo of this run: " << problem << "\n";
@@ -208,9 +199,6 @@ int RunHeadless(const Options& options, std::ostream& out, std::ostream& err, co
   // The camera takes the screen's shape as a window's renderer gives it, so a run plays and
   // hashes the same headless and in a window of that size.
   world.renderHook = [&world, aspect = screen.x / screen.y] { SetMainCameraAspect(world, aspect); };
-  BenchmarkStats stats(options.benchmark ? static_cast<size_t>(frames) : 0);
-  engine::FrameProfile parts;
-  if (options.benchmark) world.ProfileInto(&parts);
   int ran = 0;
   for (; ran < frames && !world.quitRequested() && !StopSignal(); ++ran) {
     if (script) script->GiveFrame(world, static_cast<uint64_t>(ran) + 1, screen, err);
@@ -222,18 +210,10 @@ int RunHeadless(const Options& options, std::ostream& out, std::ostream& err, co
 #ifdef UC_SANITIZER_CANARY
     if (ran == 120) SanitizerCanary();
 #endif
-    parts = {};
-    const uint64_t allocationsBefore = HeapAllocations();
-    const auto start = std::chrono::steady_clock::now();
     world.RunFrame(kHeadlessFrameNs);
-    if (options.benchmark) {
-      const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-      stats.AddFrame(ms, HeapAllocations() - allocationsBefore, parts);
-    }
   }
   if (recorder) recorder->StopListening();
   world.Quit();
-  world.ProfileInto(nullptr);
   if (StopSignal()) err << "undercroft: stopped by signal " << StopSignalName() << " after " << ran << " frames\n";
   if (script && script->eventsLeft() > 0 && !demo) {
     err << "undercroft: " << script->eventsLeft() << " input event(s) come after the last frame run and were not given\n";
@@ -244,19 +224,8 @@ int RunHeadless(const Options& options, std::ostream& out, std::ostream& err, co
   out << "ran " << ran << " frames, " << gameTime << " s of game time, scene \"" << world.activeScene().name << "\", "
       << world.objectCount() << " objects\n";
   const std::string stateHash = engine::FormatHash(engine::StateHash(world));
-  if (options.benchmark) {
-    // A shortened run ends elsewhere than the recording by design: nothing to compare then.
-    const bool whole = demo->end && static_cast<uint64_t>(ran) == demo->end->frames;
-    stats.Print(stateHash, whole ? demo->end->stateHash : "", heapAllocationCount != nullptr, out);
-    std::string problem;
-    if (!options.benchmarkJson.empty() && !stats.WriteJson(options.benchmarkJson, stateHash, whole ? demo->end->stateHash : "", heapAllocationCount != nullptr, problem)) {
-      err << "undercroft: " << problem << "\n";
-      return 2;
-    }
-  } else {
-    out << "state hash: " << stateHash << "\n";
-  }
-  if (!options.benchmark) PrintRunSummary(world, out, err);
+  out << "state hash: " << stateHash << "\n";
+  PrintRunSummary(world, out, err);
   if (recorder) {
     recorder->Finish(static_cast<uint64_t>(ran), stateHash);
   }
@@ -285,7 +254,7 @@ int RunHeadless(const Options& options, std::ostream& out, std::ostream& err, co
   // A run the autopilot found stuck, or with no way on, fails: soak runs and tests see it.
   constexpr int kAutopilotStuck = 3;
   if (autopilot && autopilot->stuck()) return kAutopilotStuck;
-  return demo && !options.benchmark ? CheckDemoEnd(*demo, options, ran, stateHash, out, err) : 0;
+  return demo ? CheckDemoEnd(*demo, options, ran, stateHash, out, err) : 0;
 }
 
 }  // namespace app

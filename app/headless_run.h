@@ -22,14 +22,15 @@ inline constexpr int64_t kHeadlessFrameNs = 16'666'667;
 // the game's program links.
 using ScreenshotWriter = std::function<bool(engine::World& world, const Options& options, std::string& error)>;
 
-// Loads the content and the first scene and runs the game without a window. Returns the process
+// Loads the content and the first scene and runs the game without a window (the benchmark is
+// benchmark_run.h's). Returns the process
 // exit status: 0 after a clean run, 2 when content, stored settings or an output file could not be
 // used, 128 + the signal's number when a signal stopped the run (stop_signal.h).
 int RunHeadless(const Options& options, std::ostream& out, std::ostream& err, const ScreenshotWriter& writeScreenshot = {});
 
-// The program's count of heap allocations so far, for the benchmark's allocations a frame; a
-// program that counts none leaves it unset and the benchmark says so.
-using HeapAllocationCount = uint64_t (*)();
-void SetHeapAllocationCount(HeapAllocationCount count);
+// Gives the main camera (the first enabled camera of an active object tagged "MainCamera", the
+// one a window draws with) the screen's shape, as a window's renderer gives it, so a run plays and
+// hashes the same headless and in a window of that size.
+void SetMainCameraAspect(engine::World& world, float aspect);
 
 }  // namespace app

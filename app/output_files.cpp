@@ -98,6 +98,7 @@ std::vector<OutputFile> OutputFilesOf(const Options& options) {
   std::vector<OutputFile> outputs;
   if (!options.dumpStateFile.empty()) outputs.push_back({"--dump-state", options.dumpStateFile});
   if (!options.screenshot.empty()) outputs.push_back({"--screenshot", options.screenshot});
+  if (!options.benchmarkJson.empty()) outputs.push_back({"--benchmark-json", options.benchmarkJson});
   return outputs;
 }
 

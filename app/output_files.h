@@ -1,6 +1,6 @@
 #pragma once
 
-// The files a run writes (--dump-state, --screenshot), checked before the run starts so that a
+// The files a run writes (--dump-state, --screenshot, --benchmark-json), checked before the run starts so that a
 // path that cannot be written is found at once and not after a whole run, and so that no output
 // ever replaces something the game needs: the stored settings, the content, the run's input
 // script, another output of the same run.

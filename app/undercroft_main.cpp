@@ -9,9 +9,11 @@
 #include <string>
 #include <vector>
 
+#include "app/benchmark_run.h"
 #include "app/command_line.h"
 #include "app/content_location.h"
 #include "app/flag_parser.h"
+#include "app/frame_meter.h"
 #include "app/headless_run.h"
 #include "app/output_files.h"
 #include "app/stop_signal.h"
@@ -62,7 +64,11 @@ int main(int argc, char** argv) {
       options->playDemoFile.empty()) {
     options->autopilot = true;
   }
-  if (!options->headless && !options->benchmark) {
+  if (options->benchmark) {
+    return app::RunBenchmark(*options, options->benchmarkInWindow ? app::PlayTimedemoInWindow : app::PlayTimedemoHeadless,
+                             app::WriteOffscreenScreenshot, std::cout, std::cerr);
+  }
+  if (!options->headless) {
     if (HasDisplay() || !options->screenshot.empty()) {
       if (auto status = app::RunInWindow(*options, launched, std::cout, std::cerr)) return *status;
       std::cerr << "undercroft: no window could be opened: running headless\n";

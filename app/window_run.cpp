@@ -5,6 +5,7 @@
 #include "app/autopilot.h"
 #include "app/content_location.h"
 #include "app/demo_session.h"
+#include "app/frame_meter.h"
 #include "app/game_start.h"
 #include "app/headless_run.h"
 #include "app/input_script.h"
@@ -118,6 +119,39 @@ std::optional<int> RunInWindow(const Options& options, std::chrono::steady_clock
     return 128 + StopSignal();
   }
   return status;
+}
+
+TimedemoPlayed PlayTimedemoInWindow(engine::World& world, const TimedemoPass& pass, std::ostream& out, std::ostream& err) {
+  InputScript script = pass.demo.script;  // each pass gives the input from its first event
+  TimedemoPlayed played;
+  render::WindowGameOptions window;
+  window.window.width = pass.demo.start.width;
+  window.window.height = pass.demo.start.height;
+  window.window.fullscreen = false;
+  window.window.vsync = false;  // the frames go as fast as they are drawn
+  window.frames = pass.frames;
+  window.stepNs = kHeadlessFrameNs;
+  window.timedemo = true;
+  window.screenshot = pass.screenshot;
+  window.frameStats = pass.frameStats;
+  window.glRenderer = &played.glRenderer;
+  window.stopRequested = [] { return StopSignal() != 0; };
+  window.beforeFrame = [&](uint64_t frame, engine::Vector2 size) {
+    script.GiveFrame(world, frame, size, err);
+    if (pass.meter) pass.meter->Begin();
+  };
+  window.frameShown = [&](const render::DrawingTimes& drawing) {
+    if (pass.meter) pass.meter->End({drawing.sceneNs, drawing.uiNs, drawing.presentNs});
+  };
+  const std::optional<int> status = render::RunWindowGame(world, window, out, err);
+  if (!status) {
+    err << "undercroft: the benchmark in the window needs a window, and none could be opened\n";
+    played.status = 2;
+    return played;
+  }
+  played.status = *status;
+  played.frames = static_cast<int>(world.time().frameCount());
+  return played;
 }
 
 bool WriteOffscreenScreenshot(engine::World& world, const Options& options, std::string& error) {

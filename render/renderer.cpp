@@ -3,6 +3,7 @@
 #include <epoxy/gl.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 
 namespace render {
@@ -18,6 +19,8 @@ std::unique_ptr<Renderer> Renderer::Create(std::string& error) {
 }
 
 void Renderer::Draw(engine::World& world, engine::Vector2 pointSize, int width, int height, const PointerLook& pointer) {
+  using Clock = std::chrono::steady_clock;
+  const Clock::time_point sceneStart = Clock::now();
   if (++frame_ % 300 == 0) textures_->Sweep();
   const float scale = fixedSceneScale_ > 0 ? std::clamp(fixedSceneScale_, kMinSceneScale, 1.0f)
                                            : SceneScaleFor(reinterpret_cast<const char*>(glGetString(GL_RENDERER)),
@@ -39,11 +42,14 @@ void Renderer::Draw(engine::World& world, engine::Vector2 pointSize, int width, 
     gpuTimer_->End();
     gpuTimer_->Begin(GpuTimer::kUi);
   }
+  const Clock::time_point uiStart = Clock::now();
   ui_->Draw(world, pointSize, width, height, pointer);
   if (gpuTimer_) {
     gpuTimer_->End();
     gpuTimesFresh_ = gpuTimer_->EndFrame(gpuSceneMs_, gpuUiMs_);
   }
+  lastSceneNs_ = std::chrono::duration_cast<std::chrono::nanoseconds>(uiStart - sceneStart).count();
+  lastUiNs_ = std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now() - uiStart).count();
 }
 
 }  // namespace render

@@ -3,6 +3,7 @@
 // One frame's picture: the scene through the main camera, then every canvas over it. Reads the
 // world and changes nothing in it but the main camera's aspect, which follows the window.
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -44,6 +45,10 @@ public:
   // The share of the window's pixels along each side the scene is drawn at from the next frame
   // on, held within kMinSceneScale to 1; 0 (the default) chooses by the renderer (SceneScaleFor).
   void SetSceneScale(float scale) { fixedSceneScale_ = scale; }
+  // The time, in nanoseconds on the steady clock, the last Draw spent issuing the scene's and the
+  // UI's drawing (the graphics device may finish the work later, when the picture is shown).
+  int64_t lastSceneNs() const { return lastSceneNs_; }
+  int64_t lastUiNs() const { return lastUiNs_; }
   // The size the scene was last drawn at (smaller than the window under software rendering).
   int sceneWidth() const { return sceneWidth_; }
   int sceneHeight() const { return sceneHeight_; }
@@ -60,6 +65,7 @@ private:
   std::unique_ptr<GpuTimer> gpuTimer_;
   double gpuSceneMs_ = 0, gpuUiMs_ = 0;
   bool gpuTimesFresh_ = false;
+  int64_t lastSceneNs_ = 0, lastUiNs_ = 0;
   uint64_t frame_ = 0;
 };
 

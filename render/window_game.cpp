@@ -63,13 +63,13 @@ constexpr int64_t kMaxStepsPerPicture = 4;
 
 // The viewer's keys of a playback; the window's devices are not read, so nothing the viewer does
 // reaches the recorded run. False when the viewer closed the window.
-bool PollPlayback(PlaybackControl& playback, std::ostream& out) {
+bool PollPlayback(PlaybackControl* playback, std::ostream& out) {
   SDL_Event event;
   bool open = true;
   while (SDL_PollEvent(&event)) {
     if (event.type == SDL_QUIT) open = false;
     if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_CLOSE) open = false;
-    if (playback.Handle(event)) out << playback.Describe() << "\n" << std::flush;
+    if (playback && playback->Handle(event)) out << playback->Describe() << "\n" << std::flush;
   }
   return open;
 }
@@ -89,6 +89,7 @@ std::optional<int> RunWindowGame(engine::World& world, const WindowGameOptions& 
     err << "undercroft: " << error << "\n";
     return 2;
   }
+  if (options.glRenderer) *options.glRenderer = window->glRenderer();
   if (options.frameStats) renderer->MeasureGpuTime();
   std::unique_ptr<ControlSink> controls = RigControlSink(world);
   InputDevices input(*window, *controls);
@@ -127,8 +128,12 @@ std::optional<int> RunWindowGame(engine::World& world, const WindowGameOptions& 
     const Clock::time_point frameStart = Clock::now();
     const int64_t sinceNs = std::chrono::duration_cast<std::chrono::nanoseconds>(frameStart - previous).count();
     previous = frameStart;
-    if (options.playback) {
-      if (!PollPlayback(playback, out)) world.RequestQuit();
+    if (options.timedemo) {
+      // One frame a picture, as fast as it goes; nothing of the viewer's reaches the recorded run.
+      if (!PollPlayback(nullptr, out)) world.RequestQuit();
+      owedNs = options.stepNs;
+    } else if (options.playback) {
+      if (!PollPlayback(&playback, out)) world.RequestQuit();
       owedNs += static_cast<int64_t>(static_cast<double>(sinceNs) * playback.speed());
     } else {
       if (!input.Poll(world, static_cast<float>(engine::Time::ToSeconds(sinceNs)))) world.RequestQuit();
@@ -160,17 +165,25 @@ std::optional<int> RunWindowGame(engine::World& world, const WindowGameOptions& 
     }
     const Clock::time_point swapStart = Clock::now();
     window->Swap();
-    drawMs += Ms(Clock::now() - swapStart);
+    const Clock::duration swap = Clock::now() - swapStart;
+    drawMs += Ms(swap);
+    if (options.frameShown) {
+      options.frameShown({renderer->lastSceneNs(), renderer->lastUiNs(),
+                          std::chrono::duration_cast<std::chrono::nanoseconds>(swap).count()});
+    }
     const double workMs = Ms(Clock::now() - frameStart);
     if (!firstFrameDrawn) {
       firstFrameDrawn = true;
       startupMs = Ms(Clock::now() - options.launched);
       // The sound card opens once the first picture is up: probing a machine's sound system can
-      // take a tenth of a second, and the sounds already playing carry over to it.
-      audio = AudioDevice::Open(engine::AudioSystem::Of(world), error);
-      if (!audio) err << "undercroft: " << error << "; playing without sound\n";
+      // take a tenth of a second, and the sounds already playing carry over to it. A timedemo
+      // runs faster than real time, so it plays silently, as a headless run does.
+      if (!options.timedemo) {
+        audio = AudioDevice::Open(engine::AudioSystem::Of(world), error);
+        if (!audio) err << "undercroft: " << error << "; playing without sound\n";
+      }
     }
-    pacer.Wait(PacedRate(world, options));
+    if (!options.timedemo) pacer.Wait(PacedRate(world, options));
     stats.Record(workMs - drawMs, drawMs, Ms(Clock::now() - frameStart));
   }
   world.renderHook = nullptr;
@@ -197,7 +210,9 @@ std::optional<int> RunWindowGame(engine::World& world, const WindowGameOptions& 
   if (options.frameStats) {
     out << "window: " << window->videoDriver() << ", " << window->glRenderer() << ", "
         << window->drawableWidth() << "x" << window->drawableHeight() << " pixels, "
-        << (window->fullscreen() ? "full screen" : "windowed") << ", vsync " << (window->vsync() ? "on" : "off") << ", paced to " << PacedRate(world, options) << " fps, scene drawn at "
+        << (window->fullscreen() ? "full screen" : "windowed") << ", vsync " << (window->vsync() ? "on" : "off")
+        << (options.timedemo ? std::string(", unpaced (a timedemo)") : ", paced to " + std::to_string(PacedRate(world, options)) + " fps")
+        << ", scene drawn at "
         << renderer->sceneWidth() << "x" << renderer->sceneHeight() << "\n";
     char line[96];
     std::snprintf(line, sizeof line, "first frame drawn %.1f ms after start\n", startupMs);

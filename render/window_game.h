@@ -23,6 +23,13 @@ class World;
 
 namespace render {
 
+// Where a shown frame's drawing time went, for the benchmark in the window.
+struct DrawingTimes {
+  int64_t sceneNs = 0;    // issuing the scene's drawing (Renderer::lastSceneNs)
+  int64_t uiNs = 0;       // issuing the UI's
+  int64_t presentNs = 0;  // showing the picture: the swap, where the graphics device finishes the frame
+};
+
 struct WindowGameOptions {
   WindowOptions window;
   std::optional<int> frames;      // stop after this many world frames; none: until the window closes
@@ -33,6 +40,13 @@ struct WindowGameOptions {
   // Watching a recorded run: the devices feed nothing to the game; keys change the speed instead
   // (+ or = faster, - slower, 0 or Backspace back to normal, Space pauses and resumes).
   bool playback = false;
+  // The timedemo: every world frame is drawn and shown at once, never waiting for real time or a
+  // frame rate, with no sound device and the devices unread (closing the window still ends the
+  // run). After each frame is shown, `frameShown` is told where its drawing went.
+  bool timedemo = false;
+  std::function<void(const DrawingTimes&)> frameShown;
+  // Set: receives the OpenGL renderer's name once the window is open.
+  std::string* glRenderer = nullptr;
   // Called before each world frame with its number (from 1) and the window's size in points: where
   // an input script gives its events.
   std::function<void(uint64_t frame, engine::Vector2 windowSize)> beforeFrame;
