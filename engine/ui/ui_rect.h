@@ -40,6 +40,8 @@ public:
   Canvas* canvas() const;
   // True when a screen of that size takes the portrait placement.
   bool UsesPortrait(Vector2 screenSize) const { return portraitLayout && screenSize.y > screenSize.x; }
+  // The `sizeDelta` a screen of that size lays the widget out with.
+  Vector2 SizeDeltaOn(Vector2 screenSize) const { return UsesPortrait(screenSize) ? portraitSizeDelta : sizeDelta; }
   // The widget's rect for a screen of that size. A widget outside any canvas is laid out against
   // the whole screen at scale 1; the canvas's own object covers the whole screen.
   ScreenRect ComputeScreenRect(Vector2 screenSize) const;

@@ -19,7 +19,15 @@ namespace {
 
 using namespace gametest;
 
-const Vector2 kScreens[] = {{1280, 720}, {844, 390}, {2400, 1080}, {1024, 768}, {640, 360}, {390, 844}, {1080, 2400}};
+const Vector2 kFixedScreens[] = {{1280, 720}, {844, 390}, {2400, 1080}, {1024, 768}, {640, 360}, {390, 844}};
+
+// The shapes above, and a phone held upright at every shape from a tablet's 3:4 to 9:22.
+std::vector<Vector2> Screens() {
+  std::vector<Vector2> screens(std::begin(kFixedScreens), std::end(kFixedScreens));
+  for (float height = 1440; height <= 2640; height += 40) screens.push_back({1080, height});
+  return screens;
+}
+const std::vector<Vector2> kScreens = Screens();
 
 bool Portrait(Vector2 screen) { return screen.y > screen.x; }
 std::string Size(Vector2 screen) { return std::to_string(int(screen.x)) + "x" + std::to_string(int(screen.y)); }
@@ -156,7 +164,10 @@ TEST_F(HudLayoutTest, TheTopBarsAndTheMessageLineStackWithoutOverlapping) {
 // the map, the weapon switcher, the ammo count and the touch controls cover one another, and none
 // runs off the screen. (A 4:3 screen is left out: its wide layout is the desktop's, crowded at the top.)
 TEST_F(HudLayoutTest, NothingOverlapsAnotherOrLeavesTheScreen) {
-  const Vector2 screens[] = {{1280, 720}, {844, 390}, {2400, 1080}, {640, 360}, {390, 844}, {1080, 2400}};
+  std::vector<Vector2> screens;
+  for (Vector2 screen : kScreens) {
+    if (screen.x != 1024 || screen.y != 768) screens.push_back(screen);
+  }
   // Wide screens only: the box of the kills counter's skull reaches a few reference pixels into the
   // pause button's disc, as the wide layout has always been drawn; upright, the pause button sits lower.
   const auto shippedThatWay = [](const Piece& a, const Piece& b, Vector2 screen) {
