@@ -13,7 +13,9 @@ namespace engine {
 //
 // A widget with `portraitLayout` set has a second placement, the `portrait...` fields, taken in
 // place of the first on a screen taller than wide: a phone held upright has room above and below
-// the view rather than beside it. The layout stays a pure function of the screen's size.
+// the view rather than beside it. The layout stays a pure function of the screen's size. Code that
+// moves a widget while playing writes the first placement, so a widget it moves has no second one
+// (a joystick's knob, a list's pages); code that reads a size asks SizeDeltaOn.
 class UIRect final : public Component {
   UC_COMPONENT(UIRect, Component)
 
