@@ -130,7 +130,9 @@ TEST_F(HudLayoutTest, NoCounterOrControlCoversTheMiddleOfTheViewOrTheTopCentre) 
                                 std::to_string(int(screen.x)) + "x" + std::to_string(int(screen.y));
       EXPECT_FALSE(Overlap(rect, middle)) << where << " covers the middle";
       // Upright, the bars move under the counters, which the next tests hold apart.
-      if (!Portrait(screen)) EXPECT_FALSE(Overlap(rect, topCentre)) << where << " covers the top centre";
+      if (!Portrait(screen)) {
+        EXPECT_FALSE(Overlap(rect, topCentre)) << where << " covers the top centre";
+      }
     }
   }
 }
