@@ -23,13 +23,13 @@ bool FingerDown(engine::World& world, int finger, engine::Vector2 point, engine:
   if (TouchControl* stale = rig.ControlHolding(finger)) stale->LiftFinger(point, RectOf(*stale, screenSize));
   // The same hit test as the engine's UI, so a panel drawn over a control shields it.
   auto* control = dynamic_cast<TouchControl*>(engine::UIHitTest(world, point, screenSize));
-  return control && control->TakeFinger(finger, point, RectOf(*control, screenSize));
+  return control && control->TakeFinger(finger, point, RectOf(*control, screenSize), screenSize);
 }
 
 void FingerMoved(engine::World& world, int finger, engine::Vector2 point, engine::Vector2 screenSize) {
   Controls* rig = Controls::Find(world);
   if (TouchControl* control = rig ? rig->ControlHolding(finger) : nullptr) {
-    control->MoveFinger(point, RectOf(*control, screenSize));
+    control->MoveFinger(point, RectOf(*control, screenSize), screenSize);
   }
 }
 

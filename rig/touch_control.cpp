@@ -38,15 +38,19 @@ void TouchControl::OnDisable() { LetGo(); }
 
 // --- fingers -----------------------------------------------------------------------------------
 
-bool TouchControl::TakeFinger(int finger, engine::Vector2 point, const engine::ScreenRect& rect) {
+bool TouchControl::TakeFinger(int finger, engine::Vector2 point, const engine::ScreenRect& rect,
+                              engine::Vector2 screenSize) {
   if (finger == kNoFinger || holdsFinger() || !IsInteractable()) return false;
   finger_ = finger;
+  screenSize_ = screenSize;
   OnFingerDown(point, rect);
   return true;
 }
 
-void TouchControl::MoveFinger(engine::Vector2 point, const engine::ScreenRect& rect) {
-  if (holdsFinger()) OnFingerMoved(point, rect);
+void TouchControl::MoveFinger(engine::Vector2 point, const engine::ScreenRect& rect, engine::Vector2 screenSize) {
+  if (!holdsFinger()) return;
+  screenSize_ = screenSize;
+  OnFingerMoved(point, rect);
 }
 
 void TouchControl::LiftFinger(engine::Vector2, const engine::ScreenRect&) { LetGo(); }

@@ -42,9 +42,9 @@ public:
   bool holdsFinger() const { return finger_ != kNoFinger; }
 
   // From the finger input: a finger came down on this control (false when it cannot take one: it
-  // holds another, or is not interactable), moved, or lifted.
-  bool TakeFinger(int finger, engine::Vector2 point, const engine::ScreenRect& rect);
-  void MoveFinger(engine::Vector2 point, const engine::ScreenRect& rect);
+  // holds another, or is not interactable), moved, or lifted, on a screen of `screenSize`.
+  bool TakeFinger(int finger, engine::Vector2 point, const engine::ScreenRect& rect, engine::Vector2 screenSize);
+  void MoveFinger(engine::Vector2 point, const engine::ScreenRect& rect, engine::Vector2 screenSize);
   void LiftFinger(engine::Vector2 point, const engine::ScreenRect& rect);
   void OnPointerClick(engine::Vector2 point, const engine::ScreenRect& rect) override;
 
@@ -70,6 +70,8 @@ protected:
 
   // The rig of the control's world; none for a template.
   Controls* controls() const;
+  // The size of the screen the held finger last touched, which decides the control's placement.
+  engine::Vector2 screenSize() const { return screenSize_; }
 
 private:
   void LetGo();
@@ -79,6 +81,7 @@ private:
   enum : int { kNotSwitchedYet = -1, kHidden = 0, kShown = 1 };
 
   int finger_ = kNoFinger;
+  engine::Vector2 screenSize_{0, 0};
   int switchState_ = kNotSwitchedYet;
   float fade_ = 1;        // 1 fully shown, 0 fully hidden
   float fadeTarget_ = 1;

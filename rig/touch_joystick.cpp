@@ -45,9 +45,10 @@ void TouchJoystick::Set(engine::Vector2 value) {
     if (!verticalAxis.empty()) rig->SetAxis(verticalAxis, value.y);
   }
   if (engine::UIRect* k = knob.get()) {
-    // The knob travels within the joystick's own size, in the canvas's reference pixels.
+    // The knob travels within the joystick's own size as placed on this screen, in the canvas's
+    // reference pixels.
     const engine::UIRect* base = GetComponent<engine::UIRect>();
-    const engine::Vector2 reach = base ? base->sizeDelta * 0.5f : engine::Vector2{0, 0};
+    const engine::Vector2 reach = base ? base->SizeDeltaOn(screenSize()) * 0.5f : engine::Vector2{0, 0};
     k->anchoredPosition = value * reach;
   }
 }

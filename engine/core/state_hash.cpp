@@ -64,6 +64,7 @@ private:
     for (const auto& c : o.components()) {
       digest_.Text(c->TypeName());
       for (const FieldEntry& f : ListFields(*c)) {
+        if (f.flags & kFieldScreenShape) continue;
         digest_.Text(f.name);
         HashValue(*f.type, f.value);
       }

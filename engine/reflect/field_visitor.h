@@ -32,6 +32,9 @@ constexpr FieldRange Range(double min, double max) { return FieldRange{min, max}
 enum FieldFlags : unsigned {
   kFieldContent = 0,
   kFieldState = 1u << 0,  // run-time state; content may not set it
+  // Content that only places something on a screen of another shape: loaded and cloned like any
+  // content, but left out of the state hash, which checks what happens in play, not where it is drawn.
+  kFieldScreenShape = 1u << 1,
 };
 
 // The optional argument of an operation called by name (a button's bound argument, say).
@@ -111,6 +114,16 @@ public:
   void operator()(const char* name, T& value, FieldRange range) {
     range_ = &range;
     Visit(name, FieldTraits<T>::Desc(), &value, kFieldContent);
+    range_ = nullptr;
+  }
+  template <class T>
+  void operator()(const char* name, T& value, FieldFlags flags) {
+    Visit(name, FieldTraits<T>::Desc(), &value, flags);
+  }
+  template <class T>
+  void operator()(const char* name, T& value, FieldRange range, FieldFlags flags) {
+    range_ = &range;
+    Visit(name, FieldTraits<T>::Desc(), &value, flags);
     range_ = nullptr;
   }
   template <class T>

@@ -11,6 +11,13 @@ void UIRect::Fields(FieldVisitor& v) {
   v("pivot", pivot, Range(-1, 2));
   v("anchoredPosition", anchoredPosition, Range(-100000, 100000));
   v("sizeDelta", sizeDelta, Range(-100000, 100000));
+  // Where a widget goes on an upright screen is no part of play: replays hash the same either way.
+  v("portraitLayout", portraitLayout, kFieldScreenShape);
+  v("portraitAnchorMin", portraitAnchorMin, Range(0, 1), kFieldScreenShape);
+  v("portraitAnchorMax", portraitAnchorMax, Range(0, 1), kFieldScreenShape);
+  v("portraitPivot", portraitPivot, Range(-1, 2), kFieldScreenShape);
+  v("portraitAnchoredPosition", portraitAnchoredPosition, Range(-100000, 100000), kFieldScreenShape);
+  v("portraitSizeDelta", portraitSizeDelta, Range(-100000, 100000), kFieldScreenShape);
 }
 
 void UIRect::Stretch() {
@@ -34,12 +41,19 @@ ScreenRect UIRect::ComputeScreenRect(Vector2 screenSize) const {
       parentRect = parentUi->ComputeScreenRect(screenSize);
     }
   }
-  const Vector2 anchorLow = parentRect.min + parentRect.size * anchorMin;
-  const Vector2 anchorHigh = parentRect.min + parentRect.size * anchorMax;
+  const bool portrait = UsesPortrait(screenSize);
+  const Vector2 low = portrait ? portraitAnchorMin : anchorMin;
+  const Vector2 high = portrait ? portraitAnchorMax : anchorMax;
+  const Vector2 pivotAt = portrait ? portraitPivot : pivot;
+  const Vector2 position = portrait ? portraitAnchoredPosition : anchoredPosition;
+  const Vector2 size = portrait ? portraitSizeDelta : sizeDelta;
+
+  const Vector2 anchorLow = parentRect.min + parentRect.size * low;
+  const Vector2 anchorHigh = parentRect.min + parentRect.size * high;
   ScreenRect rect;
-  rect.size = (anchorHigh - anchorLow) + sizeDelta * scale;
-  const Vector2 pivotPoint = anchorLow + (anchorHigh - anchorLow) * pivot + anchoredPosition * scale;
-  rect.min = pivotPoint - rect.size * pivot;
+  rect.size = (anchorHigh - anchorLow) + size * scale;
+  const Vector2 pivotPoint = anchorLow + (anchorHigh - anchorLow) * pivotAt + position * scale;
+  rect.min = pivotPoint - rect.size * pivotAt;
   return rect;
 }
 

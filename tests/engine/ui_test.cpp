@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/core/state_hash.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
@@ -264,6 +265,60 @@ TEST_F(UiTest, ACanvasWithAFitSizeShrinksUntilItFitsANarrowScreen) {
   }
   canvas->fitSize = {0, 0};
   EXPECT_NEAR(canvas->ScaleFactor({390, 844}), std::sqrt(390 / 1920.f * 844 / 1080.f), 1e-4f) << "no bound: the blend";
+}
+
+// A corner widget that moves to the bottom edge on an upright screen, beside one that has no second
+// placement: only screens taller than wide take it, and the other widget never moves.
+TEST_F(UiTest, APortraitPlacementAppliesOnlyOnScreensTallerThanWide) {
+  auto* pause = Widget("Pause", {-20, -20}, {200, 100})->GetComponent<UIRect>();
+  pause->anchorMin = pause->anchorMax = pause->pivot = {1, 1};
+  pause->portraitLayout = true;
+  pause->portraitAnchorMin = pause->portraitAnchorMax = {0.5f, 0};
+  pause->portraitPivot = {0.5f, 0};
+  pause->portraitAnchoredPosition = {0, 30};
+  pause->portraitSizeDelta = {300, 60};
+  auto* fixed = Widget("Fixed", {100, 50}, {80, 40})->GetComponent<UIRect>();
+  struct Case {
+    Vector2 screenSize;
+    bool portrait;
+  };
+  for (Case c : {Case{{1920, 1080}, false}, Case{{844, 390}, false}, Case{{700, 700}, false}, Case{{390, 844}, true},
+                 Case{{1080, 2400}, true}}) {
+    SCOPED_TRACE(c.screenSize.x);
+    const float scale = canvasObject->GetComponent<Canvas>()->ScaleFactor(c.screenSize);
+    EXPECT_EQ(pause->UsesPortrait(c.screenSize), c.portrait);
+    const ScreenRect r = pause->ComputeScreenRect(c.screenSize);
+    if (c.portrait) {
+      EXPECT_NEAR(r.center().x, c.screenSize.x / 2, 1e-3f);
+      EXPECT_NEAR(r.min.y, 30 * scale, 1e-3f);
+      EXPECT_NEAR(r.size.x, 300 * scale, 1e-3f);
+      EXPECT_NEAR(r.size.y, 60 * scale, 1e-3f);
+    } else {
+      EXPECT_NEAR(r.max().x, c.screenSize.x - 20 * scale, 1e-3f);
+      EXPECT_NEAR(r.max().y, c.screenSize.y - 20 * scale, 1e-3f);
+      EXPECT_NEAR(r.size.x, 200 * scale, 1e-3f);
+    }
+    const ScreenRect f = fixed->ComputeScreenRect(c.screenSize);
+    EXPECT_NEAR(f.center().x, c.screenSize.x / 2 + 100 * scale, 1e-3f);
+    EXPECT_NEAR(f.center().y, c.screenSize.y / 2 + 50 * scale, 1e-3f);
+  }
+  pause->portraitLayout = false;
+  EXPECT_FALSE(pause->UsesPortrait({390, 844}));
+  EXPECT_NEAR(pause->ComputeScreenRect({390, 844}).size.x, 200 * canvasObject->GetComponent<Canvas>()->ScaleFactor({390, 844}),
+              1e-3f);
+}
+
+// Where a widget sits on an upright screen is not play: a replay's state hash ignores it, while the
+// placement every screen uses still counts.
+TEST_F(UiTest, ThePortraitPlacementStaysOutOfTheStateHash) {
+  auto* box = Widget("Box", {100, 0}, {200, 100})->GetComponent<UIRect>();
+  const uint64_t before = StateHash(world);
+  box->portraitLayout = true;
+  box->portraitAnchoredPosition = {-300, 400};
+  box->portraitSizeDelta = {50, 50};
+  EXPECT_EQ(StateHash(world), before);
+  box->anchoredPosition = {-300, 400};
+  EXPECT_NE(StateHash(world), before);
 }
 
 TEST_F(UiTest, HitTestPicksTheTopmostActiveWidget) {

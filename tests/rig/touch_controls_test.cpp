@@ -110,6 +110,29 @@ TEST_F(TouchControlsTest, EachControlFollowsItsOwnFinger) {
   EXPECT_EQ(knob->anchoredPosition, Vector2(0, 0));
 }
 
+// Upright, the joystick is placed smaller; the axes and the knob's travel follow the size it is drawn
+// at there, not its size on a wide screen.
+TEST_F(TouchControlsTest, TheKnobTravelsWithinTheJoystickAsPlacedOnAnUprightScreen) {
+  UIRect* base = stick->GetComponent<UIRect>();
+  base->portraitLayout = true;
+  base->portraitAnchorMin = base->portraitAnchorMax = base->portraitPivot = {0, 0};
+  base->portraitSizeDelta = {100, 100};  // centre (50, 50); the canvas's scale is 1 upright too
+  const Vector2 upright{500, 1000};
+  ASSERT_TRUE(rig::FingerDown(world, 1, {75, 50}, upright));
+  world.RunFrame(kFrame);
+  EXPECT_FLOAT_EQ(stick->value().x, 0.5f);
+  EXPECT_FLOAT_EQ(knob->anchoredPosition.x, 25.0f) << "half way to the edge of the smaller joystick";
+  rig::FingerMoved(world, 1, {50, 100}, upright);
+  world.RunFrame(kFrame);
+  EXPECT_FLOAT_EQ(knob->anchoredPosition.y, 50.0f) << "at its top edge";
+  rig::FingerUp(world, 1, {50, 100}, upright);
+
+  // The same joystick on a wide screen keeps its wide placement and reach.
+  ASSERT_TRUE(rig::FingerDown(world, 2, {150, 100}, kScreen));
+  world.RunFrame(kFrame);
+  EXPECT_FLOAT_EQ(knob->anchoredPosition.x, 50.0f);
+}
+
 TEST_F(TouchControlsTest, DisabledOrCoveredControlsIgnoreFingersAndLetGoOfTheirs) {
   ASSERT_TRUE(rig::FingerDown(world, 1, {950, 50}, kScreen));
   ASSERT_TRUE(rig::FingerDown(world, 2, {200, 100}, kScreen));
