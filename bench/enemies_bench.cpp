@@ -11,6 +11,7 @@
 #include <time.h>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cmath>
 #include <memory>
@@ -52,6 +53,14 @@ public:
     if (enemies > 0) {
       player_->SetWeaponByName("LaserPistol");
       rig::Controls::Of(*world).PressButton("Attack");
+    }
+    // The room's pools are made ready as a floor's are for its encounters (WarmEncounterPools):
+    // as many of each kind as the room holds at once, and one more for the kill and the
+    // replacement overlapping.
+    // Looked up once: a lookup by name builds texts, which the measured frames must not count.
+    for (size_t k = 0; k < kinds_.size(); ++k) kinds_[k] = bench::GameTemplate(kKinds[k]);
+    if (enemies > 0) {
+      for (GameObject* kind : kinds_) world->WarmClones(*kind, static_cast<size_t>(enemies / 8 + 2));
     }
     enemies_.reserve(static_cast<size_t>(enemies));
     for (int i = 0; i < enemies; ++i) enemies_.push_back(BringIn(i % 8));
@@ -104,7 +113,7 @@ private:
   Standing BringIn(int kind) {
     Random& random = world->random();
     const Vector3 at = centre_ + Vector3(random.Range(-7.0f, 7.0f), 0, random.Range(-7.0f, 7.0f));
-    GameObject* enemy = world->Instantiate(*bench::GameTemplate(kKinds[kind]), at, math::kIdentity);
+    GameObject* enemy = world->Instantiate(*kinds_[static_cast<size_t>(kind)], at, math::kIdentity);
     // The player's shots hurt but do not thin the crowd: the room keeps its count.
     if (auto* health = enemy->GetComponent<game::EnemyDamageHandler>()) health->currentHealth = health->maxHealth = 1e7f;
     return {Ref<GameObject>(enemy), kind};
@@ -128,6 +137,7 @@ private:
   int shots_, gore_;
   fw::LocalPlayer* player_ = nullptr;
   Vector3 centre_;
+  std::array<GameObject*, std::size(kKinds)> kinds_{};
   GameObject* fireball_ = nullptr;
   GameObject* goreBit_ = nullptr;
   std::vector<Ref<GameObject>> shotsOut_, goreOut_;
@@ -213,11 +223,19 @@ void BM_Crowd60Chasing(benchmark::State& state) {
 }
 BENCHMARK(BM_Crowd60Chasing)->Unit(benchmark::kMicrosecond);
 
-// Bringing one enemy in, as a wave does: its clone woken in the scene.
-void BM_CloneEnemy(benchmark::State& state) {
+// Cloning one enemy into the scene and waking it, as a wave brings it in: from the pool its floor
+// made ready (BM_CloneEnemy), and made from nothing, as a template without a pool is
+// (BM_CloneEnemyNew). Each clone is destroyed, outside the timing, before the next.
+void CloneEnemy(benchmark::State& state, bool pooled) {
   BusyRoom room(0, 0, 0);
   World& world = *room.world;
   GameObject* ghoul = bench::GameTemplate("enemies/ghoul");
+  // The floor made its pools ready as it loaded; without one, each clone is made from nothing.
+  if (pooled) {
+    world.WarmClones(*ghoul, 1);
+  } else {
+    world.ForgetClones(*ghoul);
+  }
   // A wave's spawn points stand on the room's floor, a few steps from the middle.
   const Vector3 spawnPoint = fw::LocalPlayer::Of(world)->position() + Vector3(3, -1, 2);
   uint64_t allocations = 0;
@@ -244,6 +262,9 @@ void BM_CloneEnemy(benchmark::State& state) {
   state.counters["objects"] = objects;
   state.counters["components"] = components;
 }
+void BM_CloneEnemy(benchmark::State& state) { CloneEnemy(state, true); }
+void BM_CloneEnemyNew(benchmark::State& state) { CloneEnemy(state, false); }
 BENCHMARK(BM_CloneEnemy)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_CloneEnemyNew)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "engine/core/game_object.h"
+#include "engine/core/scratch_vector.h"
 #include "rig/touch_control.h"
 
 namespace rig {
@@ -173,9 +174,10 @@ Controls::Snapshot Controls::snapshot() const {
 // --- on-screen controls ------------------------------------------------------------------------
 
 void Controls::SetControlsEnabled(engine::GameObject& panel, bool enabled) {
-  std::vector<TouchControl*> found;
-  panel.GetComponentsInChildren<TouchControl>(found, true);
-  for (TouchControl* control : found) control->SetEnabled(enabled);
+  // A list on loan: the game switches its controls off and on with every pause.
+  engine::ScratchVector<TouchControl*> found;
+  panel.GetComponentsInChildren<TouchControl>(*found, true);
+  for (TouchControl* control : *found) control->SetEnabled(enabled);
 }
 
 std::vector<TouchControl*> Controls::controls() const {

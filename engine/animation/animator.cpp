@@ -34,13 +34,28 @@ void Animator::OnDisable() {
   }
 }
 
+void Animator::TakeStorageOf(Component& old) {
+  auto& from = static_cast<Animator&>(old);
+  currentState_.swap(from.currentState_);
+  currentState_.clear();
+}
+
 void Animator::EnsureParameters() {
   const AnimatorController* c = ctrl();
   if (!c) return;
   bool same = values_.size() == c->parameters.size();
   for (size_t i = 0; same && i < values_.size(); ++i) same = values_[i].name == c->parameters[i].name;
   if (same) return;
-  // One block for the lot: a clone's animator starts with none and fills them as it wakes.
+  if (values_.empty()) {
+    // A clone's animator starts with none and fills them as it wakes, in one block (the one a
+    // reused clone's list still has).
+    values_.reserve(c->parameters.size());
+    for (const AnimatorParameter& p : c->parameters) {
+      values_.push_back({p.name, p.type == AnimatorParameterType::Bool && p.defaultValue});
+    }
+    return;
+  }
+  // Another controller: the parameters it shares with the last one keep their values.
   std::vector<AnimatorParameterValue> fresh;
   fresh.reserve(c->parameters.size());
   for (const AnimatorParameter& p : c->parameters) {

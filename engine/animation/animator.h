@@ -33,6 +33,7 @@ public:
   void Fields(FieldVisitor& v) override;
   void OnEnable() override;
   void OnDisable() override;
+  void TakeStorageOf(Component& old) override;
 
   AssetRef<AnimatorController> controller;
   float speed = 1;

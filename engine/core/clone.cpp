@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <deque>
+#include <typeinfo>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -246,7 +247,89 @@ GameObject* CopyStructure(const GameObject& original, GameObject* parent, const 
   return copy;
 }
 
+// Pairs original and copy through both hierarchies, as CopyStructure does for a new copy.
+void PairStructure(const GameObject& original, GameObject& copy, Remap& remap, std::vector<ComponentPair>& pairs) {
+  copy.SetName(original.name());
+  copy.SetTag(original.tag());
+  copy.SetLayer(original.layer());
+  const Transform& from = original.transform();
+  Transform& to = copy.transform();
+  to.SetLocalPosition(from.localPosition());
+  to.SetLocalRotation(from.localRotation());
+  to.SetLocalScale(from.localScale());
+  remap.Add(&original, &copy);
+  remap.Add(&from, &to);
+  const auto& originals = original.components();
+  const auto& copies = copy.components();
+  for (size_t i = 0; i < originals.size(); ++i) {
+    if (originals[i].get() == &from) continue;
+    remap.Add(originals[i].get(), copies[i].get());
+    pairs.push_back({originals[i].get(), copies[i].get()});
+  }
+  for (size_t i = 0; i < from.childCount(); ++i) {
+    PairStructure(from.GetChild(i)->gameObject(), to.GetChild(i)->gameObject(), remap, pairs);
+  }
+}
+
 }  // namespace
+
+namespace {
+// Hands the storage of one declared value from `old` to `fresh`, which has the same type.
+void TakeValueStorage(const TypeDesc& type, char* fresh, char* old) {
+  if (type.kind == FieldKind::String) {
+    reinterpret_cast<std::string*>(fresh)->swap(*reinterpret_cast<std::string*>(old));
+  } else if (type.kind == FieldKind::List && type.list->swap) {
+    type.list->swap(fresh, old);
+  }
+}
+}  // namespace
+
+std::unique_ptr<Component> RemakeKeepingStorage(Component& old) {
+  std::unique_ptr<Component> fresh = old.CreateSameType();
+  const CopyPlan& plan = PlanFor(*fresh, old);
+  if (plan.byOffset) {
+    for (const CopyStep& step : plan.steps) {
+      TakeValueStorage(*step.type, reinterpret_cast<char*>(fresh.get()) + step.offset,
+                       reinterpret_cast<char*>(&old) + step.offset);
+    }
+  } else {
+    ScratchVector<FieldEntry> to, from;
+    ListFieldsInto(*fresh, *to);
+    ListFieldsInto(old, *from);
+    for (size_t i = 0; i < to->size() && i < from->size(); ++i) {
+      TakeValueStorage(*(*from)[i].type, static_cast<char*>((*to)[i].value), static_cast<char*>((*from)[i].value));
+    }
+  }
+  fresh->TakeStorageOf(old);
+  return fresh;
+}
+
+bool SameShape(const GameObject& original, const GameObject& copy) {
+  const auto& originals = original.components();
+  const auto& copies = copy.components();
+  if (originals.size() != copies.size()) return false;
+  for (size_t i = 0; i < originals.size(); ++i) {
+    const Component& a = *originals[i];
+    const Component& b = *copies[i];
+    if (a.isMarkedForDestroy() || b.isMarkedForDestroy() || typeid(a) != typeid(b)) return false;
+  }
+  const Transform& from = original.transform();
+  const Transform& to = copy.transform();
+  if (from.childCount() != to.childCount()) return false;
+  for (size_t i = 0; i < from.childCount(); ++i) {
+    const GameObject& a = from.GetChild(i)->gameObject();
+    const GameObject& b = to.GetChild(i)->gameObject();
+    if (a.isMarkedForDestroy() || !SameShape(a, b)) return false;
+  }
+  return true;
+}
+
+void CopyOnto(const GameObject& original, GameObject& copy) {
+  Remap remap(CountParts(original));
+  ScratchVector<ComponentPair> pairs;
+  PairStructure(original, copy, remap, *pairs);
+  for (const ComponentPair& pair : *pairs) CopyComponent(*pair.copy, *pair.original, remap);
+}
 
 GameObject* CloneHierarchy(const GameObject& original, const MakeObject& make) {
   Remap remap(CountParts(original));

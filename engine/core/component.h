@@ -70,6 +70,11 @@ public:
   // A fresh component of the same type with default values; cloning fills in the fields.
   virtual std::unique_ptr<Component> CreateSameType() const = 0;
   virtual CopyPlanSlot& CopyPlanOfType() const = 0;
+  // Called on a component just made to stand in for `old`, of the same type, whose clone is being
+  // reused (clone_pool.h): a type whose undeclared lists would otherwise be grown anew on every
+  // wake takes over old's storage here, leaving its own values as a new component's. Declared
+  // lists and texts are taken over already.
+  virtual void TakeStorageOf(Component& /*old*/) {}
   virtual void Fields(FieldVisitor& v) { v("enabled", enabled_); }
 
   template <class T>
@@ -90,6 +95,7 @@ public:
   bool isMarkedForDestroy() const { return destroyMarked_; }
 
 private:
+  friend class ClonePool;
   friend class GameObject;
   friend class World;
 

@@ -38,6 +38,12 @@ public:
     }
   }
   void Clear() { listeners_.clear(); }
+  // Takes over `old`'s storage for listeners, holding none: for a component made anew in place of
+  // one whose clone is reused (Component::TakeStorageOf).
+  void TakeStorageOf(Event& old) {
+    listeners_.swap(old.listeners_);
+    listeners_.clear();
+  }
   size_t listenerCount() const { return listeners_.size(); }
 
   // Listeners added while the event runs are not called this time; removed ones are not either.

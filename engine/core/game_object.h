@@ -57,9 +57,10 @@ public:
   ~GameObject() override;
 
   const std::string& name() const { return name_; }
-  void SetName(std::string name) { name_ = std::move(name); }
+  // Assigned, not moved: a reused clone takes its original's name into the storage it has.
+  void SetName(std::string_view name) { name_.assign(name); }
   const std::string& tag() const { return tag_; }
-  void SetTag(std::string tag) { tag_ = std::move(tag); }
+  void SetTag(std::string_view tag) { tag_.assign(tag); }
   bool CompareTag(std::string_view tag) const { return tag_ == tag; }
   int layer() const { return layer_; }
   void SetLayer(int layer) { layer_ = layer; }
@@ -136,6 +137,7 @@ public:
   std::string HierarchyPath() const;
 
 private:
+  friend class ClonePool;
   friend class World;
   friend class Transform;
 
@@ -152,6 +154,9 @@ private:
   Transform* transform_;
   std::vector<std::unique_ptr<Component>> components_;
   size_t worldIndex_ = 0;  // position in the world's list of objects
+  // On the root of a clone of a pooled template: 1 + the template's place in the world's clone
+  // pool, where the clone goes back when it is destroyed. 0 for every other object.
+  uint32_t clonePoolSlot_ = 0;
 };
 
 template <class T>

@@ -47,6 +47,13 @@ void ObjectHandle::Give(ObjectHandle* handle) {
 
 Object::Object() : handle_(ObjectHandle::Take(this)), instanceId_(nextInstanceId++) {}
 
+void Object::RenewIdentity() {
+  handle_->object = nullptr;
+  if (--handle_->references == 0) ObjectHandle::Give(handle_);
+  handle_ = ObjectHandle::Take(this);
+  instanceId_ = nextInstanceId++;
+}
+
 Object::~Object() {
   handle_->object = nullptr;
   if (--handle_->references == 0) ObjectHandle::Give(handle_);

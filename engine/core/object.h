@@ -35,6 +35,10 @@ public:
   static void operator delete(void* memory, size_t size);
 
   ObjectHandle* handle() const { return handle_; }
+  // Gives the object a new identity, as if it had been removed and made anew: every reference to
+  // it reads as none from now on, and it takes the next instance id. For objects the engine
+  // reuses rather than frees (clone_pool.h).
+  void RenewIdentity();
   // Every object gets an id in creation order; state dumps and debug traces use it.
   uint64_t instanceId() const { return instanceId_; }
 

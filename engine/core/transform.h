@@ -87,6 +87,7 @@ public:
   void AddPhysicsWatcher(int delta);
 
 private:
+  friend class ClonePool;
   friend class GameObject;
   friend class World;
 

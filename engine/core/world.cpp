@@ -24,6 +24,7 @@ World::World(WorldOptions options)
 }
 
 World::~World() {
+  tearingDown_ = true;
   // Everything goes, kept-alive objects included; OnDestroy runs as for any removal.
   DestroyRoots(activeScene_);
   DestroyRoots(keptAlive_);
@@ -66,14 +67,105 @@ GameObject* World::Instantiate(const GameObject& original, Vector3 position, Qua
 GameObject* World::CloneIntoWorld(const GameObject& original, Transform* parent,
                                   const std::pair<Vector3, Quaternion>* pose) {
   BeginBuild();
-  GameObject* copy = CloneHierarchy(original, [this, parent](const std::string& name, GameObject* under) {
-    return AdoptObject(std::make_unique<GameObject>(this, name), under ? &under->transform() : parent);
-  });
+  GameObject* copy = TakeReadyClone(original, parent);
+  if (!copy) {
+    copy = CloneHierarchy(original, [this, parent](const std::string& name, GameObject* under) {
+      return AdoptObject(std::make_unique<GameObject>(this, name), under ? &under->transform() : parent);
+    });
+    if (const int slot = clonePool_.FindSlot(original); slot >= 0) {
+      copy->clonePoolSlot_ = static_cast<uint32_t>(slot) + 1;
+    }
+  }
   if (pose) copy->transform().SetPositionAndRotation(pose->first, pose->second);
   EndBuild();
   // Woken once whole, so Awake sees its final place and every field; a builder wakes its own.
   if (!building()) Wake(*copy);
   return copy;
+}
+
+namespace {
+void ListTree(GameObject& object, std::vector<GameObject*>& out);
+}  // namespace
+
+GameObject* World::TakeReadyClone(const GameObject& original, Transform* parent) {
+  const int slot = clonePool_.FindSlot(original);
+  if (slot < 0) return nullptr;
+  ScratchVector<std::unique_ptr<GameObject>> taken;
+  GameObject* root = clonePool_.Take(original, *taken);
+  if (!root) return nullptr;
+  // A template keeps its shape; a live object may have gained or lost parts since the copy was
+  // made, and then the copy is freed and a new one made.
+  if (!original.isTemplate() && !SameShape(original, *root)) return nullptr;
+  for (std::unique_ptr<GameObject>& object : *taken) {
+    object->worldIndex_ = objects_.size();
+    objects_.push_back(std::move(object));
+  }
+  if (parent) {
+    root->transform().parent_ = parent;
+    parent->AttachChild(&root->transform(), parent->childCount());
+  } else {
+    AddRoot(*root, activeScene_);
+  }
+  CopyOnto(original, *root);
+  SetActiveFlags(original, *root, parent ? parent->gameObject().activeInHierarchy_ : true);
+  root->clonePoolSlot_ = static_cast<uint32_t>(slot) + 1;
+  return root;
+}
+
+void World::SetActiveFlags(const GameObject& original, GameObject& copy, bool parentActive) {
+  copy.activeSelf_ = original.activeSelf();
+  copy.activeInHierarchy_ = parentActive && copy.activeSelf_;
+  const Transform& from = original.transform();
+  for (size_t i = 0; i < from.childCount(); ++i) {
+    SetActiveFlags(from.GetChild(i)->gameObject(), copy.transform().GetChild(i)->gameObject(), copy.activeInHierarchy_);
+  }
+}
+
+void World::WarmClones(const GameObject& original, size_t count) {
+  if (original.world() != nullptr && original.world() != this) return;
+  const uint32_t slot = clonePool_.SlotOf(original);
+  while (clonePool_.parkedCount(original) < count) {
+    BeginBuild();
+    GameObject* copy = CloneHierarchy(original, [this](const std::string& name, GameObject* under) {
+      return AdoptObject(std::make_unique<GameObject>(this, name), under ? &under->transform() : nullptr);
+    });
+    EndBuild();
+    RemoveRoot(*copy);
+    ScratchVector<GameObject*> tree;
+    ListTree(*copy, *tree);
+    ScratchVector<std::unique_ptr<GameObject>> owned;
+    for (GameObject* object : *tree) owned->push_back(ReleaseObject(*object));
+    clonePool_.Park(slot, *owned, false);
+  }
+}
+
+bool World::ParkClone(GameObject& root, const std::vector<GameObject*>& subtree) {
+  const GameObject* original = clonePool_.OriginalAt(root.clonePoolSlot_ - 1);
+  if (!original) return false;
+  // Callbacks may have moved objects in or out; then it is no longer the copy the pool knows.
+  ScratchVector<GameObject*> now;
+  ListTree(root, *now);
+  if (*now != subtree) return false;
+  for (GameObject* object : subtree) {
+    if (object->transform().physicsWatchers_ != 0) return false;  // the physics world still reads it
+  }
+  if (!SameShape(*original, root)) return false;
+  ScratchVector<std::unique_ptr<GameObject>> owned;
+  for (GameObject* object : subtree) owned->push_back(ReleaseObject(*object));
+  clonePool_.Park(root.clonePoolSlot_ - 1, *owned, true);
+  return true;
+}
+
+std::unique_ptr<GameObject> World::ReleaseObject(GameObject& object) {
+  const size_t index = object.worldIndex_;
+  if (index >= objects_.size() || objects_[index].get() != &object) return nullptr;
+  std::unique_ptr<GameObject> owned = std::move(objects_[index]);
+  if (index != objects_.size() - 1) {
+    objects_[index] = std::move(objects_.back());
+    objects_[index]->worldIndex_ = index;
+  }
+  objects_.pop_back();
+  return owned;
 }
 
 void World::ClearPhysicsMoves() {
@@ -412,16 +504,17 @@ void World::CommitSettings() {
 void World::RemoveDestroyed() {
   // OnDestroy may destroy more; keep going until nothing is left marked. The queues hold
   // references: a scene load may already have removed what was queued.
+  // Each pass works through a list swapped out of the queue, on loan, so both keep their room.
   while (!destroyQueue_.empty() || !componentDestroyQueue_.empty()) {
-    std::vector<Ref<Component>> components = std::move(componentDestroyQueue_);
-    componentDestroyQueue_.clear();
-    for (const Ref<Component>& ref : components) {
+    ScratchVector<Ref<Component>> components;
+    components->swap(componentDestroyQueue_);
+    for (const Ref<Component>& ref : *components) {
       Component* c = ref.get();
       if (c && !c->gameObject_->destroyMarked_) DestroyComponentNow(*c);
     }
-    std::vector<Ref<GameObject>> objects = std::move(destroyQueue_);
-    destroyQueue_.clear();
-    for (const Ref<GameObject>& ref : objects) {
+    ScratchVector<Ref<GameObject>> objects;
+    objects->swap(destroyQueue_);
+    for (const Ref<GameObject>& ref : *objects) {
       if (GameObject* o = ref.get()) DestroyNow(*o);
     }
   }
@@ -488,22 +581,17 @@ void World::DestroyNow(GameObject& object) {
       if (auto* behaviour = c->AsBehaviour()) Forget(*behaviour);
     }
   }
+  if (object.clonePoolSlot_ && !tearingDown_ && ParkClone(object, subtree)) {
+    CompactBehaviours();
+    return;
+  }
   // The whole subtree goes at once: unlink it first so no freed object is reached through a
   // parent or child pointer.
   for (GameObject* o : subtree) {
     o->transform().children_.clear();
     o->transform().parent_ = nullptr;
   }
-  for (GameObject* o : subtree) {
-    size_t index = o->worldIndex_;
-    if (index >= objects_.size() || objects_[index].get() != o) continue;
-    std::unique_ptr<GameObject> owned = std::move(objects_[index]);
-    if (index != objects_.size() - 1) {
-      objects_[index] = std::move(objects_.back());
-      objects_[index]->worldIndex_ = index;
-    }
-    objects_.pop_back();
-  }
+  for (GameObject* o : subtree) ReleaseObject(*o);
   CompactBehaviours();
 }
 

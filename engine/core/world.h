@@ -25,6 +25,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/core/clone_pool.h"
 #include "engine/core/event.h"
 #include "engine/core/frame_profile.h"
 #include "engine/core/game_object.h"
@@ -100,6 +101,15 @@ public:
   GameObject* Instantiate(const GameObject& original, Transform* parent = nullptr);
   GameObject* Instantiate(const GameObject& original, Vector3 position, Quaternion rotation,
                           Transform* parent = nullptr);
+  // Gives the original (a template, or an object of this world) a pool of clones (clone_pool.h)
+  // holding at least `count` copies ready: from now on its destroyed clones go back to the pool,
+  // and Instantiate takes from it before it copies anew. Made while a floor loads, so that a
+  // fight takes nothing from the heap. Does nothing for an object of another world.
+  void WarmClones(const GameObject& original, size_t count);
+  // Clones of the template ready in its pool.
+  size_t readyClones(const GameObject& original) const { return clonePool_.parkedCount(original); }
+  // Ends the original's pool: what it holds is freed, and so are its clones when destroyed.
+  void ForgetClones(const GameObject& original) { clonePool_.Forget(original); }
   // Marks for removal at the end of the frame, after OnDisable and OnDestroy.
   void Destroy(GameObject& object);
   void Destroy(Component& component);
@@ -227,6 +237,17 @@ private:
   void DestroyRoots(Scene& scene);
   GameObject* CloneIntoWorld(const GameObject& original, Transform* parent,
                              const std::pair<Vector3, Quaternion>* pose);
+  // A clone of the template from its pool, placed under `parent` (or at the root) with the
+  // template's values, not yet woken; none when the pool holds no copy.
+  GameObject* TakeReadyClone(const GameObject& original, Transform* parent);
+  // Sends a pooled clone being destroyed back to its pool, after its callbacks have run; false
+  // (and nothing done) when it no longer has its template's shape. `subtree` is what was listed
+  // for destruction.
+  // Active flags as a new clone of `original` under a parent of that state has them.
+  void SetActiveFlags(const GameObject& original, GameObject& copy, bool parentActive);
+  bool ParkClone(GameObject& root, const std::vector<GameObject*>& subtree);
+  // Takes the object out of the world's list, to be freed or pooled.
+  std::unique_ptr<GameObject> ReleaseObject(GameObject& object);
   void RemoveRoot(GameObject& object);
   void AddRoot(GameObject& object, Scene& scene);
   // A small number for each system type asked for, the same in every world.
@@ -250,6 +271,9 @@ private:
   // Before the objects, so it outlives them: a transform destroyed takes itself off it.
   std::vector<Transform*> physicsMoves_;
   std::vector<std::unique_ptr<GameObject>> objects_;
+  // After the objects: what it holds is out of the world's list, and goes before the world does.
+  ClonePool clonePool_;
+  bool tearingDown_ = false;  // the world is going: clones are freed, not pooled
   Scene keptAlive_{"DontDestroyOnLoad", {}, true};
   Scene activeScene_;
   std::vector<Behaviour*> behaviours_;      // woken behaviours, in the order they woke; null once gone

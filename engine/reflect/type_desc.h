@@ -83,6 +83,9 @@ struct ListDesc {
   size_t (*size)(const void* list);
   bool (*resize)(void* list, size_t count);  // false when a fixed-size array is given another size
   void* (*at)(void* list, size_t index);
+  // Exchanges two lists' contents and storage; none for fixed-size arrays, which hold no storage.
+  // A component made anew in place of an old one takes over the old one's room this way.
+  void (*swap)(void* one, void* other) = nullptr;
 };
 
 struct RecordDesc {
@@ -155,7 +158,8 @@ struct FieldTraits<std::vector<T>> {
           static_cast<std::vector<T>*>(l)->resize(n);
           return true;
         },
-        [](void* l, size_t i) -> void* { return &(*static_cast<std::vector<T>*>(l))[i]; }};
+        [](void* l, size_t i) -> void* { return &(*static_cast<std::vector<T>*>(l))[i]; },
+        [](void* a, void* b) { static_cast<std::vector<T>*>(a)->swap(*static_cast<std::vector<T>*>(b)); }};
     static const TypeDesc desc{FieldKind::List, "list of " + FieldTraits<T>::Desc()->name, nullptr,
                                nullptr, nullptr, nullptr, &list};
     return &desc;

@@ -55,6 +55,11 @@ void ParticleSystem::Stop(bool clear) {
   if (clear) particles_.clear();
 }
 
+void ParticleSystem::TakeStorageOf(Component& old) {
+  particles_.swap(static_cast<ParticleSystem&>(old).particles_);
+  particles_.clear();
+}
+
 void ParticleSystem::Emit(int count) {
   if (!world()) return;  // a template's system never runs
   const int room = std::max(0, maxParticles - static_cast<int>(particles_.size()));

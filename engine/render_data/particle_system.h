@@ -31,6 +31,8 @@ public:
   void Fields(FieldVisitor& v) override;
   void OnEnable() override;
   void OnDisable() override;
+  // A reused clone's system keeps the room its particles had.
+  void TakeStorageOf(Component& old) override;
 
   bool playOnAwake = true;
   bool loop = false;

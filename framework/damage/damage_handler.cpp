@@ -13,6 +13,10 @@ DamageHandler* DamageHandler::Of(const engine::Collider& collider) {
   return collider.gameObject().GetComponentInParent<DamageHandler>();
 }
 
+void DamageHandler::TakeStorageOf(engine::Component& old) {
+  damaged.TakeStorageOf(static_cast<DamageHandler&>(old).damaged);
+}
+
 void DamageHandler::Fields(engine::FieldVisitor& v) {
   Behaviour::Fields(v);
   v("maxHealth", maxHealth, engine::Range(0, 1e7));

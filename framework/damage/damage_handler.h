@@ -52,6 +52,7 @@ public:
   static DamageHandler* Of(const engine::Collider& collider);
 
   void Fields(engine::FieldVisitor& v) override;
+  void TakeStorageOf(engine::Component& old) override;
   // Runs Prepare.
   void Awake() override;
 

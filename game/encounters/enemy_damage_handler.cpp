@@ -9,6 +9,11 @@
 
 namespace game {
 
+void EnemyDamageHandler::TakeStorageOf(engine::Component& old) {
+  fw::DamageHandler::TakeStorageOf(old);
+  OnDeath.TakeStorageOf(static_cast<EnemyDamageHandler&>(old).OnDeath);
+}
+
 void EnemyDamageHandler::Fields(engine::FieldVisitor& v) {
   DamageHandler::Fields(v);
   v("shouldSpawnBloodDecal", shouldSpawnBloodDecal);
@@ -108,7 +113,7 @@ void EnemyDamageHandler::SpawnGore() {
   const engine::Quaternion noRotation(1, 0, 0, 0);
   const engine::Ref<engine::GameObject>& splash = bloosSplash[static_cast<size_t>(w.random().Range(0, static_cast<int>(bloosSplash.size())))];
   if (splash) pool.Spawn(*splash, at, noRotation);
-  const int bits = w.random().Range(3, 6);
+  const int bits = w.random().Range(3, kMostGoreBits + 1);
   for (int i = 0; i < bits; ++i) {
     engine::GameObject* bit = goreBit ? pool.Spawn(*goreBit, at, noRotation) : nullptr;
     const float x = w.random().Range(20.0f, 50.0f);

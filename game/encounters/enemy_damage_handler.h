@@ -37,6 +37,7 @@ public:
   int minHealthToGore = -10;
   std::vector<engine::Ref<engine::GameObject>> bloosSplash;  // templates
   engine::Ref<engine::GameObject> goreBit;                   // a template
+  static constexpr int kMostGoreBits = 5;                    // a burst throws 3 to this many bits
   bool goreSpawned = false;
   bool spawnedPickup = false;
   engine::Ref<engine::Animator> a;
@@ -45,6 +46,7 @@ public:
   using fw::DamageHandler::Damage;
 
   void Fields(engine::FieldVisitor& v) override;
+  void TakeStorageOf(engine::Component& old) override;
   void Prepare() override;
   void Start() override;
   void Damage(const fw::DamageInfo& hit) override;

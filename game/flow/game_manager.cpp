@@ -1,5 +1,7 @@
 #include "game/flow/game_manager.h"
 
+#include "game/encounters/encounter_pools.h"
+
 #include "game/menus/player_options.h"
 
 #include "engine/audio/audio_system.h"
@@ -193,6 +195,7 @@ void GameManager::OnSceneLoaded(const engine::Scene& scene) {
   ApplyStoredAudioAndLook();
   if (scene.name == kEndingScene) return;
   LookUpSceneObjects();
+  WarmEncounterPools(*world());  // once the rooms have drawn their waves and the spawn effect is known
   if (hub || scene.name == kSpawnRoomDemo) {
     currentFloorIndex = 0;
     if (!skipMainMenu) {
