@@ -36,6 +36,15 @@ std::optional<RunContent> LocateRunContent(const Options& options, std::ostream&
 // Opens the library of that content; its problems go to `errors`.
 std::unique_ptr<engine::ContentLibrary> OpenRunContent(const RunContent& content, std::vector<engine::ContentError>& errors);
 
+// The content of a run opened and checked before it starts (content_check_cache.h: a check passed
+// before on the same content by the same program is not made again; a benchmark always checks).
+// Null after saying every error on `err`, and that the game does not start; otherwise its
+// warnings, as ContentError::ToString gives them, are in `warnings` for the caller to say.
+// `digest` is the ContentDigest of the content's folders, empty when it could not be taken.
+std::unique_ptr<engine::ContentLibrary> OpenCheckedContent(const Options& options, const RunContent& content,
+                                                           const std::string& digest,
+                                                           std::vector<std::string>& warnings, std::ostream& err);
+
 struct StartedGame {
   std::unique_ptr<engine::ContentLibrary> content;
   std::unique_ptr<engine::World> world;

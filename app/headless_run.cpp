@@ -120,30 +120,20 @@ int RunHeadless(const Options& options, std::ostream& out, std::ostream& err, co
 
   std::optional<RunContent> located = LocateRunContent(options, err);
   if (!located) return 2;
-  const std::string& contentDir = located->dir;
   // A replay plays its demo; the benchmark plays the timedemo shipped with the content.
   std::optional<Demo> demo;
   if (!options.playDemoFile.empty()) demo = OpenDemoToPlay(options, *located, err);
   if (options.benchmark) demo = OpenTimedemo(*located, err);
   if ((!options.playDemoFile.empty() || options.benchmark) && !demo) return 2;
   if (demo) script = demo->script;
-  std::vector<engine::ContentError> errors;
-  auto content = OpenRunContent(*located, errors);
   // The whole content is checked before the game starts, as undercroft-validate checks it, so a
-  // broken scene or template is found now and not when a run first reaches it. What it loads
-  // stays loaded for the game.
-  std::vector<engine::ContentError> warnings;
-  if (content && errors.empty()) {
-    ContentCheck check = CheckContent(*content);
-    errors = std::move(check.errors);
-    warnings = std::move(check.warnings);
-  }
-  if (!content || !errors.empty()) {
-    PrintErrors(errors, err);
-    err << "undercroft: the content in " << contentDir << " has " << errors.size()
-        << (errors.size() == 1 ? " error" : " errors") << "; the game does not start on broken content\n";
-    return 2;
-  }
+  // broken scene or template is found now and not when a run first reaches it; a check passed
+  // before on the same content is not made again.
+  std::string digestProblem;
+  const std::string digest = options.benchmark ? "" : ContentDigest(located->folders(), digestProblem);
+  std::vector<std::string> warnings;
+  std::unique_ptr<engine::ContentLibrary> content = OpenCheckedContent(options, *located, digest, warnings, err);
+  if (!content) return 2;
 
   const std::string scene = demo                    ? demo->start.scene
                             : options.scene.empty() ? content->project().firstScene
@@ -165,9 +155,7 @@ int RunHeadless(const Options& options, std::ostream& out, std::ostream& err, co
   // Every run of the player's is recorded; a benchmark's and a replay's are not.
   std::unique_ptr<DemoRecorder> recorder;
   if (!options.benchmark && !demo) {
-    std::string problem;
-    const std::string digest = ContentDigest(located->folders(), problem);
-    if (digest.empty()) err << "undercroft: no demo of this run: " << problem << "\n";
+    if (digest.empty()) err << "undercroft: no demo of this run: " << digestProblem << "\n";
     if (!digest.empty()) {
       recorder = RecordDemo(options, DescribeStart(digest, *located, seed, scene, options, *settings), err);
     }
