@@ -17,6 +17,7 @@
 #include "app/stop_signal.h"
 #include "app/window_run.h"
 #include "engine/settings/data_directory.h"
+#include "render/gl/shader_binary_cache.h"
 #include "bench/heap_allocations.h"
 
 namespace {
@@ -48,12 +49,15 @@ int main(int argc, char** argv) {
   }
   // Every output is checked before anything runs, so a bad path costs no run and no output ever
   // replaces the player's stored progress.
-  const std::filesystem::path settingsFile = engine::ResolveDataDirectory(options->dataDir) / engine::kSettingsFileName;
+  const std::filesystem::path dataDir = engine::ResolveDataDirectory(options->dataDir);
+  const std::filesystem::path settingsFile = dataDir / engine::kSettingsFileName;
   const std::string contentDir = options->contentDir.empty() ? app::DefaultContentDir() : options->contentDir;
   if (!app::CheckOutputFiles(*options, settingsFile, contentDir, error)) {
     std::cerr << "undercroft: " << error << "\n";
     return 2;
   }
+  // Linked shaders are kept beside the other caches of the data folder; timing the game keeps none.
+  if (!options->benchmark && !dataDir.empty()) render::SetShaderCacheFolder(dataDir / "cache" / "shaders");
   app::InstallStopSignals();
   app::SetHeapAllocationCount(&bench::HeapAllocations);
   services::AdvertMode::SetForProgram(app::ChosenAdvertMode(*options, std::getenv(app::kAdvertsVariable), std::cerr));
