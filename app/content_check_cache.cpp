@@ -126,6 +126,8 @@ bool RememberPassedCheck(const fs::path& file, const std::string& key, const std
 
 StartCheck CheckContentAtStart(engine::ContentLibrary& content, const fs::path& cacheFile, const std::string& key) {
   StartCheck result;
+  result.cacheFile = cacheFile;
+  result.key = key;
   if (std::optional<std::vector<std::string>> warnings = ReadPassedCheck(cacheFile, key)) {
     result.warnings = std::move(*warnings);
     result.remembered = true;
@@ -134,12 +136,14 @@ StartCheck CheckContentAtStart(engine::ContentLibrary& content, const fs::path& 
   ContentCheck check = CheckContent(content);
   result.errors = std::move(check.errors);
   for (const engine::ContentError& warning : check.warnings) result.warnings.push_back(warning.ToString());
-  if (result.errors.empty() && !cacheFile.empty() && !key.empty()) {
-    // Only a saving: when the cache cannot be written, the next start checks again.
-    std::string ignored;
-    RememberPassedCheck(cacheFile, key, result.warnings, ignored);
-  }
   return result;
+}
+
+void RememberStartCheck(const StartCheck& check) {
+  if (check.remembered || !check.errors.empty() || check.cacheFile.empty() || check.key.empty()) return;
+  // Only a saving: when the cache cannot be written, the next start checks again.
+  std::string ignored;
+  RememberPassedCheck(check.cacheFile, check.key, check.warnings, ignored);
 }
 
 }  // namespace app

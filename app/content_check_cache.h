@@ -44,12 +44,17 @@ struct StartCheck {
   std::vector<engine::ContentError> errors;  // the content may not be played when any
   std::vector<std::string> warnings;         // floors built anyway, as ContentError::ToString gives them
   bool remembered = false;                   // passed before under this key, so not checked now
+  std::filesystem::path cacheFile;
+  std::string key;
 };
 
 // The check a start makes: remembered under `key` in `cacheFile`, else the whole check (which
-// leaves what it loads loaded in `content`), remembered when it passes. An empty `cacheFile` or
-// `key` always checks and remembers nothing.
+// leaves what it loads loaded in `content`). An empty `cacheFile` or `key` always checks.
 StartCheck CheckContentAtStart(engine::ContentLibrary& content, const std::filesystem::path& cacheFile,
                                const std::string& key);
+// Remembers a check that passed now, once the game has started on it: a start that fails
+// (a missing scene, say) leaves the data folder as it was. Nothing for a remembered or failed check,
+// or one without a cache file.
+void RememberStartCheck(const StartCheck& check);
 
 }  // namespace app

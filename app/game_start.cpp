@@ -76,17 +76,16 @@ uint64_t RunSeed(const Options& options, const Demo* replay) {
 }
 
 std::unique_ptr<engine::ContentLibrary> OpenCheckedContent(const Options& options, const RunContent& content,
-                                                           const std::string& digest,
-                                                           std::vector<std::string>& warnings, std::ostream& err) {
+                                                           const std::string& digest, StartCheck& check,
+                                                           std::ostream& err) {
   std::vector<engine::ContentError> errors;
   std::unique_ptr<engine::ContentLibrary> library = OpenRunContent(content, errors);
   if (library && errors.empty()) {
-    // Timing the game never touches the player's data folder.
+    const bool playersData = !options.benchmark && options.playDemoFile.empty();
     const std::filesystem::path cacheFile =
-        options.benchmark ? std::filesystem::path() : ContentCheckCacheFile(engine::ResolveDataDirectory(options.dataDir));
-    StartCheck check = CheckContentAtStart(*library, cacheFile, ContentCheckKey(content, digest));
-    errors = std::move(check.errors);
-    warnings = std::move(check.warnings);
+        playersData ? ContentCheckCacheFile(engine::ResolveDataDirectory(options.dataDir)) : std::filesystem::path();
+    check = CheckContentAtStart(*library, cacheFile, ContentCheckKey(content, digest));
+    errors = check.errors;
   }
   if (library && errors.empty()) return library;
   for (const engine::ContentError& e : errors) err << e.ToString() << "\n";
@@ -105,10 +104,10 @@ std::optional<StartedGame> StartGame(const Options& options, const Demo* replay,
   game.contentFolders = *located;
   std::string problem;
   const std::string digest = ContentDigest(located->folders(), problem);
-  std::vector<std::string> warnings;
-  game.content = OpenCheckedContent(options, *located, digest, warnings, err);
+  StartCheck check;
+  game.content = OpenCheckedContent(options, *located, digest, check, err);
   if (!game.content) return std::nullopt;
-  PrintGameWarnings(warnings, err);
+  PrintGameWarnings(check.warnings, err);
 
   std::unique_ptr<engine::SettingsStore> settings = OpenRunSettings(options, replay, err);
   game.seed = RunSeed(options, replay);
@@ -134,6 +133,7 @@ std::optional<StartedGame> StartGame(const Options& options, const Demo* replay,
     err << "undercroft: scene \"" << game.scene << "\" could not be loaded\n";
     return std::nullopt;
   }
+  RememberStartCheck(check);
   return game;
 }
 

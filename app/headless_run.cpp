@@ -131,8 +131,8 @@ int RunHeadless(const Options& options, std::ostream& out, std::ostream& err, co
   // before on the same content is not made again.
   std::string digestProblem;
   const std::string digest = options.benchmark ? "" : ContentDigest(located->folders(), digestProblem);
-  std::vector<std::string> warnings;
-  std::unique_ptr<engine::ContentLibrary> content = OpenCheckedContent(options, *located, digest, warnings, err);
+  StartCheck check;
+  std::unique_ptr<engine::ContentLibrary> content = OpenCheckedContent(options, *located, digest, check, err);
   if (!content) return 2;
 
   const std::string scene = demo                    ? demo->start.scene
@@ -146,7 +146,7 @@ int RunHeadless(const Options& options, std::ostream& out, std::ostream& err, co
   }
   if (!SceneBuilds(*content, scene, err)) return 2;
   // Floors that break the builder's rules still build and play; say what they leave out.
-  PrintGameWarnings(warnings, err);
+  PrintGameWarnings(check.warnings, err);
 
   // The benchmark keeps a store of its own, so timing the game never touches the player's progress.
   // A replay starts from the settings its run started from, and never touches the player's.
@@ -172,6 +172,7 @@ int RunHeadless(const Options& options, std::ostream& out, std::ostream& err, co
     err << "undercroft: scene \"" << scene << "\" could not be loaded\n";
     return 2;
   }
+  RememberStartCheck(check);
 
   if (recorder) recorder->Listen(world);
   const int frames = demo               ? std::min(DemoFrames(*demo), options.frames.value_or(kMaxFrames))

@@ -56,8 +56,11 @@ int main(int argc, char** argv) {
     std::cerr << "undercroft: " << error << "\n";
     return 2;
   }
-  // Linked shaders are kept beside the other caches of the data folder; timing the game keeps none.
-  if (!options->benchmark && !dataDir.empty()) render::SetShaderCacheFolder(dataDir / "cache" / "shaders");
+  // Linked shaders are kept beside the other caches of the data folder; timing the game and
+  // watching a replay never touch that folder.
+  if (!options->benchmark && options->playDemoFile.empty() && !dataDir.empty()) {
+    render::SetShaderCacheFolder(dataDir / "cache" / "shaders");
+  }
   app::InstallStopSignals();
   app::SetHeapAllocationCount(&bench::HeapAllocations);
   services::AdvertMode::SetForProgram(app::ChosenAdvertMode(*options, std::getenv(app::kAdvertsVariable), std::cerr));

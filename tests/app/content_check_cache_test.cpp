@@ -100,6 +100,8 @@ TEST(ContentCheckCache, AStartOnRememberedContentSkipsTheCheck) {
   EXPECT_TRUE(checked.errors.empty()) << checked.errors.front().ToString();
   EXPECT_FALSE(checked.remembered);
   EXPECT_GT(first->counts().templates, 0u) << "the whole check loads every template";
+  EXPECT_FALSE(fs::exists(file)) << "remembered only once the game has started on it";
+  app::RememberStartCheck(checked);
   ASSERT_TRUE(fs::exists(file)) << "a passed check is remembered";
 
   auto second = engine::ContentLibrary::Open(UC_CONTENT_DIR, errors);
@@ -109,6 +111,9 @@ TEST(ContentCheckCache, AStartOnRememberedContentSkipsTheCheck) {
   EXPECT_TRUE(remembered.errors.empty());
   EXPECT_EQ(remembered.warnings, checked.warnings) << "the warnings are said as the check said them";
   EXPECT_EQ(second->counts().templates, 0u) << "nothing was checked";
+  const auto written = fs::last_write_time(file);
+  app::RememberStartCheck(remembered);
+  EXPECT_EQ(fs::last_write_time(file), written) << "a remembered check is not written again";
 
   // Without a cache file (no data folder) every start checks.
   auto third = engine::ContentLibrary::Open(UC_CONTENT_DIR, errors);
