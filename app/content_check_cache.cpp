@@ -72,11 +72,16 @@ fs::path ContentCheckCacheFile(const fs::path& dataDir) {
   return dataDir / "cache" / "content-check";
 }
 
-std::string ContentCheckKey(const RunContent& content, const std::string& digest) {
+std::string ProgramIdentity() {
   const std::string build = ProgramBuild();
-  if (digest.empty() || build.empty()) return "";
+  return build.empty() ? "" : "version " UC_VERSION " build " + build;
+}
+
+std::string ContentCheckKey(const RunContent& content, const std::string& digest) {
+  const std::string identity = ProgramIdentity();
+  if (digest.empty() || identity.empty()) return "";
   std::error_code ec;
-  std::string key = "version " UC_VERSION " build " + build + " digest " + digest;
+  std::string key = identity + " digest " + digest;
   for (const fs::path& folder : content.folders()) {
     const fs::path absolute = fs::weakly_canonical(folder, ec);
     key += " folder " + (ec ? folder : absolute).string();

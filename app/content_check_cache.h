@@ -26,6 +26,10 @@ namespace app {
 
 struct RunContent;
 
+// What tells this build of the game from others, for the caches: its version and the size and
+// change time of its program file. Empty when the program file cannot be told.
+std::string ProgramIdentity();
+
 // The cache file in a data folder; empty when there is no data folder (then nothing is remembered).
 std::filesystem::path ContentCheckCacheFile(const std::filesystem::path& dataDir);
 

@@ -10,12 +10,14 @@
 #include <vector>
 
 #include "app/command_line.h"
+#include "app/content_check_cache.h"
 #include "app/content_location.h"
 #include "app/flag_parser.h"
 #include "app/headless_run.h"
 #include "app/output_files.h"
 #include "app/stop_signal.h"
 #include "app/window_run.h"
+#include "engine/render_data/shape_mesh_cache.h"
 #include "engine/settings/data_directory.h"
 #include "render/gl/shader_binary_cache.h"
 #include "bench/heap_allocations.h"
@@ -60,6 +62,10 @@ int main(int argc, char** argv) {
   // watching a replay never touch that folder.
   if (!options->benchmark && options->playDemoFile.empty() && !dataDir.empty()) {
     render::SetShaderCacheFolder(dataDir / "cache" / "shaders");
+    // So are the meshes built from blended shapes, for this build of the game only.
+    if (const std::string identity = app::ProgramIdentity(); !identity.empty()) {
+      engine::SetShapeMeshCache(dataDir / "cache" / "meshes", identity);
+    }
   }
   app::InstallStopSignals();
   app::SetHeapAllocationCount(&bench::HeapAllocations);
