@@ -126,7 +126,7 @@ bool RememberPassedCheck(const fs::path& file, const std::string& key, const std
     error = file.parent_path().string() + ": cannot be made (" + ec.message() + ")";
     return false;
   }
-  return engine::WriteFileAtomically(file, text.str(), error);
+  return engine::WriteFileAtomically(file, text.str(), error, engine::FileFlush::Skipped);
 }
 
 StartCheck CheckContentAtStart(engine::ContentLibrary& content, const fs::path& cacheFile, const std::string& key) {

@@ -144,7 +144,7 @@ void Keep(const fs::path& file, const std::string& input, const Mesh& mesh) {
   fs::create_directory(folder.parent_path(), ec);
   fs::create_directory(folder, ec);
   std::string ignored;  // only a saving: the next load builds again
-  if (fs::is_directory(folder, ec)) WriteFileAtomically(file, bytes, ignored);
+  if (fs::is_directory(folder, ec)) WriteFileAtomically(file, bytes, ignored, FileFlush::Skipped);
 }
 
 }  // namespace

@@ -124,7 +124,7 @@ void ShaderBinaryCache::Keep(const fs::path& file, unsigned program) const {
   std::error_code ec;
   fs::create_directories(folder_, ec);
   std::string ignored;  // only a saving: the next start compiles again
-  if (!ec) engine::WriteFileAtomically(file, bytes, ignored);
+  if (!ec) engine::WriteFileAtomically(file, bytes, ignored, engine::FileFlush::Skipped);
 }
 
 }  // namespace render
