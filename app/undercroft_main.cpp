@@ -17,7 +17,7 @@
 #include "app/output_files.h"
 #include "app/stop_signal.h"
 #include "app/window_run.h"
-#include "engine/render_data/shape_mesh_cache.h"
+#include "engine/files/kept_results.h"
 #include "engine/settings/data_directory.h"
 #include "render/gl/shader_binary_cache.h"
 #include "bench/heap_allocations.h"
@@ -62,9 +62,9 @@ int main(int argc, char** argv) {
   // watching a replay never touch that folder.
   if (!options->benchmark && options->playDemoFile.empty() && !dataDir.empty()) {
     render::SetShaderCacheFolder(dataDir / "cache" / "shaders");
-    // So are the meshes built from blended shapes, for this build of the game only.
+    // So are the meshes and sounds worked out from the content, for this build of the game only.
     if (const std::string identity = app::ProgramIdentity(); !identity.empty()) {
-      engine::SetShapeMeshCache(dataDir / "cache" / "meshes", identity);
+      engine::SetKeptResultsFolder(dataDir / "cache", identity);
     }
   }
   app::InstallStopSignals();

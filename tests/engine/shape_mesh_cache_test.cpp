@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/files/kept_results.h"
 #include "engine/render_data/mesh.h"
 #include "support/fresh_temp_dir.h"
 
@@ -64,12 +65,12 @@ class ShapeMeshCacheTest : public ::testing::Test {
 protected:
   void SetUp() override {
     // What a freshly built mesh is, with no cache at all.
-    SetShapeMeshCache({}, "");
+    SetKeptResultsFolder({}, "");
     fresh = Loaded({Ball({0, 0, 0}, 0.4f), Stick()});
     ASSERT_TRUE(fresh->problems().empty());
-    SetShapeMeshCache(folder(), "build A");
+    SetKeptResultsFolder(data.path / "cache", "build A");
   }
-  void TearDown() override { SetShapeMeshCache({}, ""); }
+  void TearDown() override { SetKeptResultsFolder({}, ""); }
   fs::path folder() const { return data.path / "cache" / "meshes"; }
 
   testing_support::ScopedTempDir data{"uc-mesh-cache-"};
@@ -89,7 +90,7 @@ TEST_F(ShapeMeshCacheTest, ABuiltMeshIsKeptAndTheSameBuildLoadsItBack) {
   // Other shapes, another cell size or another build of the program each build their own.
   Loaded({Ball({0, 0, 0}, 0.41f), Stick()});
   Loaded({Ball({0, 0, 0}, 0.4f), Stick()}, 0.09f);
-  SetShapeMeshCache(folder(), "build B");
+  SetKeptResultsFolder(data.path / "cache", "build B");
   ExpectSameMesh(*Loaded({Ball({0, 0, 0}, 0.4f), Stick()}), *fresh);
   EXPECT_EQ(Kept(folder()).size(), 4u);
 }
@@ -138,7 +139,7 @@ TEST_F(ShapeMeshCacheTest, NothingIsKeptOfAProblemOrWithoutADataFolder) {
   EXPECT_TRUE(Kept(folder()).empty());
 
   const fs::path missing = data.path / "no-data-folder";
-  SetShapeMeshCache(missing / "cache" / "meshes", "build A");
+  SetKeptResultsFolder(missing / "cache", "build A");
   ExpectSameMesh(*Loaded({Ball({0, 0, 0}, 0.4f), Stick()}), *fresh);
   EXPECT_FALSE(fs::exists(missing)) << "no data folder is made for the cache";
 }
