@@ -29,11 +29,21 @@ constexpr char kMagic[4] = {'U', 'C', 'K', 'R'};
 // Far beyond any mesh or sound the content's limits allow: a larger file is not one of ours.
 constexpr uintmax_t kMaxFileBytes = 64u << 20;
 
+// FNV-1a taken eight bytes at a time (then the rest byte by byte): a kept sound runs to hundreds
+// of kilobytes, and its checksum is read on every start.
 uint64_t Fnv(const char* bytes, size_t size) {
+  constexpr uint64_t kPrime = 1099511628211ull;
   uint64_t hash = 14695981039346656037ull;
-  for (size_t i = 0; i < size; ++i) {
+  size_t i = 0;
+  for (; i + sizeof(uint64_t) <= size; i += sizeof(uint64_t)) {
+    uint64_t word = 0;
+    std::memcpy(&word, bytes + i, sizeof word);
+    hash ^= word;
+    hash *= kPrime;
+  }
+  for (; i < size; ++i) {
     hash ^= static_cast<unsigned char>(bytes[i]);
-    hash *= 1099511628211ull;
+    hash *= kPrime;
   }
   return hash;
 }
