@@ -59,9 +59,9 @@ ContentCheck CheckContent(engine::ContentLibrary& content) {
 
 std::string WarningLine(const engine::ContentError& warning) { return "warning: " + warning.ToString(); }
 
-void PrintGameWarnings(const std::vector<engine::ContentError>& warnings, std::ostream& err) {
+void PrintGameWarnings(const std::vector<std::string>& warnings, std::ostream& err) {
   if (warnings.empty()) return;
-  for (const engine::ContentError& w : warnings) err << "undercroft: " << WarningLine(w) << "\n";
+  for (const std::string& w : warnings) err << "undercroft: warning: " << w << "\n";
   err << "undercroft: the floors have " << warnings.size()
       << " problem(s); they are built anyway, leaving out what they cannot use\n";
 }

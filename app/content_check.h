@@ -28,7 +28,8 @@ ContentCheck CheckContent(engine::ContentLibrary& content);
 
 // How both programs print a warning: "warning: content/scenes/floor.json: Rooms: ...".
 std::string WarningLine(const engine::ContentError& warning);
-// The game's lines for the warnings, "undercroft: warning: ..." and what they mean; nothing for none.
-void PrintGameWarnings(const std::vector<engine::ContentError>& warnings, std::ostream& err);
+// The game's lines for the warnings (each as ContentError::ToString gives it), "undercroft: warning:
+// ..." and what they mean; nothing for none.
+void PrintGameWarnings(const std::vector<std::string>& warnings, std::ostream& err);
 
 }  // namespace app

@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "app/content_check.h"
+#include "app/content_check_cache.h"
 #include "app/content_digest.h"
 #include "app/content_location.h"
 #include "app/daily_run.h"
@@ -74,41 +75,49 @@ uint64_t RunSeed(const Options& options, const Demo* replay) {
   return options.benchmark ? 1 : engine::Random::ClockSeed();
 }
 
+std::unique_ptr<engine::ContentLibrary> OpenCheckedContent(const Options& options, const RunContent& content,
+                                                           const std::string& digest, StartCheck& check,
+                                                           std::ostream& err) {
+  std::vector<engine::ContentError> errors;
+  std::unique_ptr<engine::ContentLibrary> library = OpenRunContent(content, errors);
+  if (library && errors.empty()) {
+    const bool playersData = !options.benchmark && options.playDemoFile.empty();
+    const std::filesystem::path cacheFile =
+        playersData ? ContentCheckCacheFile(engine::ResolveDataDirectory(options.dataDir)) : std::filesystem::path();
+    check = CheckContentAtStart(*library, cacheFile, ContentCheckKey(content, digest));
+    errors = check.errors;
+  }
+  if (library && errors.empty()) return library;
+  for (const engine::ContentError& e : errors) err << e.ToString() << "\n";
+  err << "undercroft: the content in " << content.dir << " has " << errors.size()
+      << (errors.size() == 1 ? " error" : " errors") << "; the game does not start on broken content\n";
+  return nullptr;
+}
+
 std::optional<StartedGame> StartGame(const Options& options, const Demo* replay, std::ostream& err) {
   engine::RegisterEngineTypes(engine::TypeRegistry::Global());
   game::RegisterGameTypes(engine::TypeRegistry::Global());
 
   StartedGame game;
-  std::vector<engine::ContentError> errors;
   std::optional<RunContent> located = LocateRunContent(options, err);
   if (!located) return std::nullopt;
   game.contentFolders = *located;
-  const std::string& contentDir = located->dir;
-  game.content = OpenRunContent(*located, errors);
-  // The whole content is checked as the headless game and the validator check it.
-  std::vector<engine::ContentError> warnings;
-  if (game.content && errors.empty()) {
-    ContentCheck check = CheckContent(*game.content);
-    errors = std::move(check.errors);
-    warnings = std::move(check.warnings);
-  }
-  if (!game.content || !errors.empty()) {
-    for (const engine::ContentError& e : errors) err << e.ToString() << "\n";
-    err << "undercroft: the content in " << contentDir << " has " << errors.size()
-        << (errors.size() == 1 ? " error" : " errors") << "; the game does not start on broken content\n";
-    return std::nullopt;
-  }
-  PrintGameWarnings(warnings, err);
+  std::string problem;
+  const std::string digest = ContentDigest(located->folders(), problem);
+  StartCheck check;
+  game.content = OpenCheckedContent(options, *located, digest, check, err);
+  if (!game.content) return std::nullopt;
+  PrintGameWarnings(check.warnings, err);
 
   std::unique_ptr<engine::SettingsStore> settings = OpenRunSettings(options, replay, err);
   game.seed = RunSeed(options, replay);
   game.scene = replay                  ? replay->start.scene
                : options.scene.empty() ? game.content->project().firstScene
                                        : options.scene;
-  std::string problem;
-  if (!replay) game.demoStart = DescribeStart(ContentDigest(located->folders(), problem), *located, game.seed, game.scene, options, *settings);
+  if (!replay) game.demoStart = DescribeStart(digest, *located, game.seed, game.scene, options, *settings);
   game.world = StartWorld(*game.content, game.scene, game.seed, std::move(settings), err);
   if (!game.world) return std::nullopt;
+  RememberStartCheck(check);
   return game;
 }
 

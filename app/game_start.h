@@ -12,6 +12,7 @@
 #include <string>
 
 #include "app/command_line.h"
+#include "app/content_check_cache.h"
 #include "app/demo_file.h"
 #include "app/mods.h"
 
@@ -35,6 +36,16 @@ struct RunContent {
 std::optional<RunContent> LocateRunContent(const Options& options, std::ostream& err);
 // Opens the library of that content; its problems go to `errors`.
 std::unique_ptr<engine::ContentLibrary> OpenRunContent(const RunContent& content, std::vector<engine::ContentError>& errors);
+
+// The content of a run opened and checked before it starts (content_check_cache.h: a check passed
+// before on the same content by the same program is not made again). A benchmark and a replay,
+// which never touch the player's data folder, always check. Null after saying every error on
+// `err`, and that the game does not start; otherwise `check` holds the warnings for the caller to
+// say, and is remembered (RememberStartCheck) once the game has started. `digest` is the
+// ContentDigest of the content's folders, empty when it could not be taken.
+std::unique_ptr<engine::ContentLibrary> OpenCheckedContent(const Options& options, const RunContent& content,
+                                                           const std::string& digest, StartCheck& check,
+                                                           std::ostream& err);
 
 struct StartedGame {
   std::unique_ptr<engine::ContentLibrary> content;

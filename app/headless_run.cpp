@@ -111,7 +111,6 @@ int RunHeadless(const Options& options, std::ostream& out, std::ostream& err, co
 
   std::optional<RunContent> located = LocateRunContent(options, err);
   if (!located) return 2;
-  const std::string& contentDir = located->dir;
   // A replay plays its demo.
   std::optional<Demo> demo;
   if (!options.playDemoFile.empty()) {
@@ -119,23 +118,14 @@ int RunHeadless(const Options& options, std::ostream& out, std::ostream& err, co
     if (!demo) return 2;
   }
   if (demo) script = demo->script;
-  std::vector<engine::ContentError> errors;
-  auto content = OpenRunContent(*located, errors);
   // The whole content is checked before the game starts, as undercroft-validate checks it, so a
-  // broken scene or template is found now and not when a run first reaches it. What it loads
-  // stays loaded for the game.
-  std::vector<engine::ContentError> warnings;
-  if (content && errors.empty()) {
-    ContentCheck check = CheckContent(*content);
-    errors = std::move(check.errors);
-    warnings = std::move(check.warnings);
-  }
-  if (!content || !errors.empty()) {
-    PrintErrors(errors, err);
-    err << "undercroft: the content in " << contentDir << " has " << errors.size()
-        << (errors.size() == 1 ? " error" : " errors") << "; the game does not start on broken content\n";
-    return 2;
-  }
+  // broken scene or template is found now and not when a run first reaches it; a check passed
+  // before on the same content is not made again.
+  std::string digestProblem;
+  const std::string digest = ContentDigest(located->folders(), digestProblem);
+  StartCheck check;
+  std::unique_ptr<engine::ContentLibrary> content = OpenCheckedContent(options, *located, digest, check, err);
+  if (!content) return 2;
 
   const std::string scene = demo                    ? demo->start.scene
                             : options.scene.empty() ? content->project().firstScene
@@ -148,7 +138,7 @@ int RunHeadless(const Options& options, std::ostream& out, std::ostream& err, co
   }
   if (!SceneBuilds(*content, scene, err)) return 2;
   // Floors that break the builder's rules still build and play; say what they leave out.
-  PrintGameWarnings(warnings, err);
+  PrintGameWarnings(check.warnings, err);
 
   // A replay starts from the settings its run started from, and never touches the player's.
   std::unique_ptr<engine::SettingsStore> settings = OpenRunSettings(options, demo ? &*demo : nullptr, err);
@@ -156,9 +146,7 @@ int RunHeadless(const Options& options, std::ostream& out, std::ostream& err, co
   // Every run of the player's is recorded; a replay is not.
   std::unique_ptr<DemoRecorder> recorder;
   if (!demo) {
-    std::string problem;
-    const std::string digest = ContentDigest(located->folders(), problem);
-    if (digest.empty()) err << "undercroft: no demo of this run: " << problem << "\n";
+    if (digest.empty()) err << "undercroft: no demo of this run: " << digestProblem << "\n";
     if (!digest.empty()) {
       recorder = RecordDemo(options, DescribeStart(digest, *located, seed, scene, options, *settings), err);
     }
@@ -175,6 +163,7 @@ int RunHeadless(const Options& options, std::ostream& out, std::ostream& err, co
     err << "undercroft: scene \"" << scene << "\" could not be loaded\n";
     return 2;
   }
+  RememberStartCheck(check);
 
   if (recorder) recorder->Listen(world);
   const int frames = demo               ? std::min(DemoFrames(*demo), options.frames.value_or(kMaxFrames))

@@ -11,6 +11,7 @@
 
 #include "app/benchmark_run.h"
 #include "app/command_line.h"
+#include "app/content_check_cache.h"
 #include "app/content_location.h"
 #include "app/flag_parser.h"
 #include "app/frame_meter.h"
@@ -18,7 +19,9 @@
 #include "app/output_files.h"
 #include "app/stop_signal.h"
 #include "app/window_run.h"
+#include "engine/files/kept_results.h"
 #include "engine/settings/data_directory.h"
+#include "render/gl/shader_binary_cache.h"
 #include "bench/heap_allocations.h"
 
 namespace {
@@ -50,11 +53,21 @@ int main(int argc, char** argv) {
   }
   // Every output is checked before anything runs, so a bad path costs no run and no output ever
   // replaces the player's stored progress.
-  const std::filesystem::path settingsFile = engine::ResolveDataDirectory(options->dataDir) / engine::kSettingsFileName;
+  const std::filesystem::path dataDir = engine::ResolveDataDirectory(options->dataDir);
+  const std::filesystem::path settingsFile = dataDir / engine::kSettingsFileName;
   const std::string contentDir = options->contentDir.empty() ? app::DefaultContentDir() : options->contentDir;
   if (!app::CheckOutputFiles(*options, settingsFile, contentDir, error)) {
     std::cerr << "undercroft: " << error << "\n";
     return 2;
+  }
+  // Linked shaders are kept beside the other caches of the data folder; timing the game and
+  // watching a replay never touch that folder.
+  if (!options->benchmark && options->playDemoFile.empty() && !dataDir.empty()) {
+    render::SetShaderCacheFolder(dataDir / "cache" / "shaders");
+    // So are the meshes and sounds worked out from the content, for this build of the game only.
+    if (const std::string identity = app::ProgramIdentity(); !identity.empty()) {
+      engine::SetKeptResultsFolder(dataDir / "cache", identity);
+    }
   }
   app::InstallStopSignals();
   app::SetHeapAllocationCount(&bench::HeapAllocations);

@@ -212,14 +212,21 @@ void BM_Crowd60Chasing(benchmark::State& state) {
     nav.FrameStep(1.0f / 60);
   };
   for (int i = 0; i < 60; ++i) frame();
-  std::vector<double> ms;
+  // Wall time, and the thread's own time, which a shared machine disturbs less.
+  std::vector<double> ms, cpu;
   ms.reserve(1 << 16);
+  cpu.reserve(1 << 16);
   for (auto _ : state) {
     const auto start = std::chrono::steady_clock::now();
+    const double cpuStart = ThreadCpuMs();
     frame();
-    if (ms.size() < ms.capacity()) ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+    if (ms.size() < ms.capacity()) {
+      cpu.push_back(ThreadCpuMs() - cpuStart);
+      ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+    }
   }
   Percentiles(state, ms, "");
+  Percentiles(state, cpu, "cpu_");
 }
 BENCHMARK(BM_Crowd60Chasing)->Unit(benchmark::kMicrosecond);
 

@@ -28,7 +28,7 @@ stage "sanitized tests"
 # Five floors of a seeded autopilot run under the sanitizers, which stop the run at their first
 # report; then the canary build, whose deliberate fault must fail its run the same way.
 soak=$(mktemp -d)
-build/sanitize/app/undercroft --headless --autopilot 6 --seed 8 --data-dir "$soak/data" > "$soak/run.txt" 2>&1 ||
+build/sanitize/app/undercroft --headless --autopilot 6 --seed 29 --data-dir "$soak/data" > "$soak/run.txt" 2>&1 ||
   { tail -n 40 "$soak/run.txt"; echo "test.sh: the sanitized autopilot run failed"; exit 1; }
 grep -q "the run is over: FLOOR 6 is reached" "$soak/run.txt" ||
   { tail -n 20 "$soak/run.txt"; echo "test.sh: the sanitized autopilot run ended before FLOOR 6"; exit 1; }

@@ -3,9 +3,14 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
+#include <optional>
+#include <string>
 #include <string_view>
 
+#include "engine/files/kept_results.h"
 #include "engine/math/math.h"
 
 namespace engine {
@@ -77,6 +82,32 @@ struct Tone {
   double decay;
   double volume;
 };
+
+// Synthesised sounds are kept on disk (kept_results.h) under everything the mix reads: the tones
+// in order, the sample rate, the length and the noise's seed.
+constexpr const char* kKeptSounds = "sounds";
+
+std::string KeptSoundInput(const std::vector<Tone>& tones, int sampleRate, size_t frames, int seed) {
+  std::string input = "sound";
+  const auto put = [&input](const auto& value) { input.append(reinterpret_cast<const char*>(&value), sizeof value); };
+  put(sampleRate);
+  put(static_cast<uint64_t>(frames));
+  put(seed);
+  for (const Tone& t : tones) {
+    put(static_cast<int32_t>(t.wave));
+    for (double v : {t.frequency, t.frequencyEnd, t.start, t.duration, t.attack, t.decay, t.volume}) put(v);
+  }
+  return input;
+}
+
+bool ReadKeptSound(const std::string& input, size_t frames, std::vector<float>& mono) {
+  if (!KeepingResults()) return false;
+  std::optional<std::string> kept = ReadKeptResult(kKeptSounds, input);
+  if (!kept || kept->size() != frames * sizeof(float)) return false;
+  mono.resize(frames);
+  std::memcpy(mono.data(), kept->data(), kept->size());
+  return true;
+}
 
 // Adds one tone into the mono buffer, from frame `first` on.
 void MixTone(const Tone& tone, int sampleRate, NoiseSource& noise, std::vector<float>& out) {
@@ -275,10 +306,16 @@ void AudioClip::OnEnable() {
                                                        " seconds in all, more than " + Number(kMaxSoundingSeconds));
     return Report();
   }
-  std::vector<float> mono(static_cast<size_t>(std::llround(length * sampleRate_)), 0.0f);
-  NoiseSource noise(static_cast<uint32_t>(seed_));
-  for (const Tone& tone : tones) MixTone(tone, sampleRate_, noise, mono);
-  for (float& s : mono) s = std::clamp(s, -1.0f, 1.0f);
+  const size_t frames = static_cast<size_t>(std::llround(length * sampleRate_));
+  std::vector<float> mono;
+  const std::string input = KeptSoundInput(tones, sampleRate_, frames, seed_);
+  if (!ReadKeptSound(input, frames, mono)) {
+    mono.assign(frames, 0.0f);
+    NoiseSource noise(static_cast<uint32_t>(seed_));
+    for (const Tone& tone : tones) MixTone(tone, sampleRate_, noise, mono);
+    for (float& s : mono) s = std::clamp(s, -1.0f, 1.0f);
+    if (KeepingResults()) KeepResult(kKeptSounds, input, std::string(reinterpret_cast<const char*>(mono.data()), mono.size() * sizeof(float)));
+  }
   if (channels_ == 1) {
     samples_ = std::move(mono);
   } else {

@@ -25,7 +25,8 @@ bool WriteAll(int fd, std::string_view bytes) {
 
 }  // namespace
 
-bool WriteFileAtomically(const std::filesystem::path& file, std::string_view bytes, std::string& error) {
+bool WriteFileAtomically(const std::filesystem::path& file, std::string_view bytes, std::string& error,
+                         FileFlush flush) {
   const std::filesystem::path folder = file.has_parent_path() ? file.parent_path() : std::filesystem::path(".");
   // A hidden name in the target's own folder, so the rename never crosses file systems.
   std::string pattern = (folder / ("." + file.filename().string() + ".XXXXXX")).string();
@@ -40,7 +41,7 @@ bool WriteFileAtomically(const std::filesystem::path& file, std::string_view byt
   const mode_t mask = ::umask(0);
   ::umask(mask);
   ::fchmod(fd, 0666 & ~mask);
-  bool ok = WriteAll(fd, bytes) && ::fsync(fd) == 0;
+  bool ok = WriteAll(fd, bytes) && (flush == FileFlush::Skipped || ::fsync(fd) == 0);
   const int writeErrno = errno;
   ok = ::close(fd) == 0 && ok;
   if (ok && std::rename(name.data(), file.c_str()) == 0) return true;

@@ -139,7 +139,7 @@ struct LocalAvoidance::Impl {
   std::vector<char> done;
   std::vector<float> cost;
   std::vector<int> from;
-  dtObstacleAvoidanceParams params = AdaptiveAvoidanceParams(0.4f, 2.0f);
+  dtObstacleAvoidanceParams params = AdaptiveAvoidanceParams(0.4f, 2.0f, 2);
   Impl() {
     query = dtAllocObstacleAvoidanceQuery();
     if (query && !query->init(kMaxCircles, kMaxSegments)) {

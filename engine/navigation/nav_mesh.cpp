@@ -283,7 +283,7 @@ void NavMesh::RecreateCrowd(int capacity) {
     return;
   }
   impl_->crowdCapacity = capacity;
-  const dtObstacleAvoidanceParams params = AdaptiveAvoidanceParams(0.5f, 2.5f);
+  const dtObstacleAvoidanceParams params = AdaptiveAvoidanceParams(0.5f, 2.5f, 1);
   for (int i = 0; i < DT_CROWD_MAX_OBSTAVOIDANCE_PARAMS; ++i) impl_->crowd->setObstacleAvoidanceParams(i, &params);
   for (NavMeshAgent* agent : agents_) {
     Place(*agent);
@@ -387,7 +387,10 @@ dtCrowdAgentParams MakeParams(const NavMeshAgent& agent) {
   p.height = std::max(0.1f, nonNegative(agent.height));
   p.maxAcceleration = nonNegative(agent.acceleration);
   p.maxSpeed = nonNegative(agent.speed);
-  p.collisionQueryRange = p.radius * 12;
+  // Others and walls within eight radii (four body widths) are what an agent steers by: at a
+  // chaser's speed that is more than a second of closing in on one standing, and a room's pack no
+  // longer has every member weigh every other.
+  p.collisionQueryRange = p.radius * 8;
   p.pathOptimizationRange = p.radius * 30;
   // No separation push: it keeps a pack of enemies shuffling about long after they stopped.
   // Overlaps are still resolved by the crowd, and avoidance steers them past each other.
@@ -501,6 +504,9 @@ void NavMesh::FrameStep(float dt) {
       params.maxSpeed = std::min(params.maxSpeed, std::sqrt(2 * params.maxAcceleration * room));
       underWay = room > kSettlingDistance;
     }
+    // An agent with no one in reach (as the crowd found them on its last step) has only walls
+    // about it, which its path already keeps it from: there is nothing to sample a way past.
+    if (ag->nneis == 0) underWay = false;
     if (!underWay) params.updateFlags &= ~DT_CROWD_OBSTACLE_AVOIDANCE;
     if (!SameParams(params, ag->params)) crowd->updateAgentParameters(agent->crowdIndex_, &params);
   }

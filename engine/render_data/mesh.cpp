@@ -4,6 +4,7 @@
 #include <cmath>
 #include <map>
 
+#include "engine/render_data/shape_mesh_cache.h"
 
 namespace engine {
 
@@ -25,7 +26,7 @@ void Mesh::OnEnable() {
       return;
     }
     builtFromShapes_ = true;
-    for (std::string& problem : BuildShapeMesh(shapes, cellSize, *this)) ReportProblem("", std::move(problem));
+    for (std::string& problem : BuildShapeMeshKept(shapes, cellSize, *this)) ReportProblem("", std::move(problem));
     return;
   }
   for (std::string& problem : Check()) ReportProblem("", std::move(problem));

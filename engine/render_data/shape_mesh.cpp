@@ -23,15 +23,33 @@ void MeshShape::Fields(FieldVisitor& v) {
 
 namespace {
 
-// Into the shape's own frame, where it is axis-aligned about the origin.
-Vector3 ToShapeFrame(const MeshShape& s, Vector3 p) {
-  // Most shapes are not turned; they spare the turn, which is most of a sample's cost.
-  if (s.rotation == Vector3(0)) return p - s.position;
-  return glm::inverse(math::Euler(s.rotation)) * (p - s.position);
+// A shape as its distance is sampled: the turn back into its own frame is worked out once per
+// build, not once per sample (it was most of a sample's cost).
+struct Solid {
+  const MeshShape* shape;
+  Quaternion unturn;
+  bool turned;
+};
+
+std::vector<Solid> Solids(const std::vector<MeshShape>& shapes) {
+  std::vector<Solid> solids;
+  solids.reserve(shapes.size());
+  for (const MeshShape& s : shapes) {
+    const bool turned = s.rotation != Vector3(0);
+    solids.push_back({&s, turned ? glm::inverse(math::Euler(s.rotation)) : Quaternion(1, 0, 0, 0), turned});
+  }
+  return solids;
 }
 
-float EllipsoidDistance(const MeshShape& s, Vector3 p) {
-  const Vector3 q = ToShapeFrame(s, p);
+// Into the shape's own frame, where it is axis-aligned about the origin.
+Vector3 ToShapeFrame(const Solid& solid, Vector3 p) {
+  const Vector3 local = p - solid.shape->position;
+  return solid.turned ? solid.unturn * local : local;
+}
+
+float EllipsoidDistance(const Solid& solid, Vector3 p) {
+  const MeshShape& s = *solid.shape;
+  const Vector3 q = ToShapeFrame(solid, p);
   const Vector3 r = glm::max(s.size, Vector3(1e-4f));
   // A close bound that stays smooth: exact on the axes, near enough elsewhere for drawing.
   const float k0 = glm::length(q / r), k1 = glm::length(q / (r * r));
@@ -46,16 +64,17 @@ float CapsuleDistance(const MeshShape& s, Vector3 p) {
   return glm::length(pa - ba * h) - math::Lerp(s.radius, s.endRadius, h);
 }
 
-float BoxDistance(const MeshShape& s, Vector3 p) {
-  const Vector3 q = glm::abs(ToShapeFrame(s, p)) - (s.size - Vector3(s.radius));
+float BoxDistance(const Solid& solid, Vector3 p) {
+  const MeshShape& s = *solid.shape;
+  const Vector3 q = glm::abs(ToShapeFrame(solid, p)) - (s.size - Vector3(s.radius));
   return glm::length(glm::max(q, Vector3(0))) + std::min(std::max({q.x, q.y, q.z}), 0.f) - s.radius;
 }
 
-float SolidDistance(const MeshShape& s, Vector3 p) {
-  switch (s.kind) {
-    case SolidKind::Ellipsoid: return EllipsoidDistance(s, p);
-    case SolidKind::Capsule: return CapsuleDistance(s, p);
-    case SolidKind::Box: return BoxDistance(s, p);
+float SolidDistance(const Solid& solid, Vector3 p) {
+  switch (solid.shape->kind) {
+    case SolidKind::Ellipsoid: return EllipsoidDistance(solid, p);
+    case SolidKind::Capsule: return CapsuleDistance(*solid.shape, p);
+    case SolidKind::Box: return BoxDistance(solid, p);
   }
   return 1;
 }
@@ -89,25 +108,28 @@ void GrowBounds(const MeshShape& s, Vector3& low, Vector3& high) {
   high = glm::max(high, b);
 }
 
-Vector3 Gradient(const std::vector<MeshShape>& shapes, Vector3 p, float step) {
+float Distance(const std::vector<Solid>& solids, Vector3 p) {
+  float d = 1e9f;
+  for (const Solid& solid : solids) {
+    const float e = SolidDistance(solid, p);
+    const MeshShape& s = *solid.shape;
+    d = s.carve ? SmoothCarve(d, e, s.blend) : SmoothUnion(d, e, s.blend);
+  }
+  return d;
+}
+
+Vector3 Gradient(const std::vector<Solid>& solids, Vector3 p, float step) {
   const Vector3 dx(step, 0, 0), dy(0, step, 0), dz(0, 0, step);
-  const Vector3 g(ShapeDistance(shapes, p + dx) - ShapeDistance(shapes, p - dx),
-                  ShapeDistance(shapes, p + dy) - ShapeDistance(shapes, p - dy),
-                  ShapeDistance(shapes, p + dz) - ShapeDistance(shapes, p - dz));
+  const Vector3 g(Distance(solids, p + dx) - Distance(solids, p - dx),
+                  Distance(solids, p + dy) - Distance(solids, p - dy),
+                  Distance(solids, p + dz) - Distance(solids, p - dz));
   const float length = glm::length(g);
   return length > 1e-12f ? g / length : Vector3(0, 1, 0);
 }
 
 }  // namespace
 
-float ShapeDistance(const std::vector<MeshShape>& shapes, Vector3 p) {
-  float d = 1e9f;
-  for (const MeshShape& s : shapes) {
-    const float e = SolidDistance(s, p);
-    d = s.carve ? SmoothCarve(d, e, s.blend) : SmoothUnion(d, e, s.blend);
-  }
-  return d;
-}
+float ShapeDistance(const std::vector<MeshShape>& shapes, Vector3 p) { return Distance(Solids(shapes), p); }
 
 std::vector<std::string> BuildShapeMesh(const std::vector<MeshShape>& shapes, float cellSize, Mesh& mesh) {
   mesh.Clear();
@@ -151,10 +173,11 @@ std::vector<std::string> BuildShapeMesh(const std::vector<MeshShape>& shapes, fl
   auto samplePoint = [&](int x, int y, int z) {
     return low + Vector3(static_cast<float>(x), static_cast<float>(y), static_cast<float>(z)) * cellSize;
   };
+  const std::vector<Solid> solids = Solids(shapes);
   std::vector<float> field(static_cast<size_t>(n[0]) * static_cast<size_t>(n[1]) * static_cast<size_t>(n[2]));
   for (int z = 0; z < n[2]; ++z)
     for (int y = 0; y < n[1]; ++y)
-      for (int x = 0; x < n[0]; ++x) field[sampleIndex(x, y, z)] = ShapeDistance(shapes, samplePoint(x, y, z));
+      for (int x = 0; x < n[0]; ++x) field[sampleIndex(x, y, z)] = Distance(solids, samplePoint(x, y, z));
 
   // One vertex per cell the surface crosses, at the mean of its crossed edges, pulled onto the
   // surface along the gradient.
@@ -183,11 +206,11 @@ std::vector<std::string> BuildShapeMesh(const std::vector<MeshShape>& shapes, fl
           ++crossings;
         }
         Vector3 p = samplePoint(x, y, z) + (sum / static_cast<float>(crossings)) * cellSize;
-        const Vector3 normal = Gradient(shapes, p, cellSize * 0.25f);
-        p -= normal * std::clamp(ShapeDistance(shapes, p), -cellSize * 0.5f, cellSize * 0.5f);
+        const Vector3 normal = Gradient(solids, p, cellSize * 0.25f);
+        p -= normal * std::clamp(Distance(solids, p), -cellSize * 0.5f, cellSize * 0.5f);
         cellVertex[sampleIndex(x, y, z)] = static_cast<int>(mesh.vertices.size());
         mesh.vertices.push_back(p);
-        mesh.normals.push_back(Gradient(shapes, p, cellSize * 0.25f));
+        mesh.normals.push_back(Gradient(solids, p, cellSize * 0.25f));
       }
     }
   }

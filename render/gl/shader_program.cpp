@@ -2,6 +2,8 @@
 
 #include <epoxy/gl.h>
 
+#include "render/gl/shader_binary_cache.h"
+
 namespace render {
 
 namespace {
@@ -35,6 +37,15 @@ ShaderProgram::~ShaderProgram() {
 }
 
 bool ShaderProgram::Build(const char* name, const char* vertexSource, const char* fragmentSource, std::string& error) {
+  // A program linked before by this driver from these sources is loaded, not compiled.
+  const ShaderBinaryCache cache;
+  const std::filesystem::path kept =
+      cache.usable() ? cache.FileFor(name, {kPrelude, vertexSource, fragmentSource}) : std::filesystem::path();
+  program_ = glCreateProgram();
+  if (cache.usable() && cache.Load(kept, program_)) return true;
+  glDeleteProgram(program_);
+  program_ = 0;
+
   std::string log;
   unsigned vertex = Compile(GL_VERTEX_SHADER, vertexSource, log);
   if (vertex == 0) {
@@ -48,6 +59,7 @@ bool ShaderProgram::Build(const char* name, const char* vertexSource, const char
     return false;
   }
   program_ = glCreateProgram();
+  cache.PrepareToKeep(program_);
   glAttachShader(program_, vertex);
   glAttachShader(program_, fragment);
   glLinkProgram(program_);
@@ -55,7 +67,10 @@ bool ShaderProgram::Build(const char* name, const char* vertexSource, const char
   glDeleteShader(fragment);
   GLint ok = GL_FALSE;
   glGetProgramiv(program_, GL_LINK_STATUS, &ok);
-  if (ok == GL_TRUE) return true;
+  if (ok == GL_TRUE) {
+    cache.Keep(kept, program_);
+    return true;
+  }
   char text[2048] = {};
   glGetProgramInfoLog(program_, sizeof text, nullptr, text);
   error = std::string(name) + " program: " + text;

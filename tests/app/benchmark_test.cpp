@@ -3,6 +3,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <string>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -38,7 +39,13 @@ TEST_F(BenchmarkTest, TheTimedemoPrintsPercentilesTheSplitAllocationsTheMachineA
                            "after a warm-up of 30 frames", "state hash: "}) {
     EXPECT_NE(run.out.find(line), std::string::npos) << line << " missing from\n" << run.out;
   }
-  EXPECT_NE(run.out.find("seed 1"), std::string::npos) << "the timedemo's own seed\n" << run.out;
+  // The seed the timedemo was recorded with, as its header says.
+  std::ifstream demo(fs::path(UC_CONTENT_DIR) / "demos" / "timedemo.demo");
+  std::string seedLine;
+  while (std::getline(demo, seedLine) && seedLine.rfind("# seed ", 0) != 0) {
+  }
+  ASSERT_EQ(seedLine.rfind("# seed ", 0), 0u) << "the timedemo names its seed";
+  EXPECT_NE(run.out.find(", seed " + seedLine.substr(7) + "\n"), std::string::npos) << "the timedemo's own seed\n" << run.out;
   EXPECT_EQ(run.out.find("autopilot:"), std::string::npos) << "the recording plays, not the bot";
 
   std::ifstream in(json);

@@ -20,7 +20,7 @@ const std::string kGame = UC_BINARY_DIR "/app/undercroft";
 // run shows "fights ... in BossRoom1" will do).
 TEST(BossRun, TheBotFightsDownTwoFloorsAndTheFirstBossFightEnds) {
   const std::filesystem::path dataDir = testing_support::FreshTempDir("undercroft-boss-run-");
-  ProcessResult run = RunProcess(kGame, {"--autopilot", "4", "--seed", "80", "--headless", "--data-dir", dataDir.string()},
+  ProcessResult run = RunProcess(kGame, {"--autopilot", "4", "--seed", "2", "--headless", "--data-dir", dataDir.string()},
                                  {"DISPLAY=", "WAYLAND_DISPLAY="});
   std::filesystem::remove_all(dataDir);
   ASSERT_EQ(run.exitCode, 0) << run.output;

@@ -57,7 +57,7 @@ protected:
 
 // Seeds whose bot gathers orbs and falls on the first floor; the second holds a rune when it dies.
 TEST_F(DeathRunTest, WithoutTheOneUpRuneTheHubOpensItsShopsAndKeepsOrbsAndSkillsButNoRunes) {
-  for (const char* seed : {"22", "43"}) {
+  for (const char* seed : {"5", "65"}) {
     SCOPED_TRACE(std::string("seed ") + seed);
     fs::remove_all(base);
     FreshStore();
@@ -97,8 +97,8 @@ TEST_F(DeathRunTest, WithoutTheOneUpRuneTheHubOpensItsShopsAndKeepsOrbsAndSkills
         EXPECT_EQ(value, false) << field << " after the death";
       }
     }
-    if (std::string(seed) == "43") {
-      EXPECT_NE(run.out.find("runes held: MoreAmmo"), std::string::npos) << "a rune was held at the death:\n" << run.out;
+    if (std::string(seed) == "65") {
+      EXPECT_NE(run.out.find("runes held: FastFingers"), std::string::npos) << "a rune was held at the death:\n" << run.out;
     }
   }
 }

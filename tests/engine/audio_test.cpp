@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -14,7 +15,9 @@
 #include "engine/audio/wav_file.h"
 #include "engine/content/content_library.h"
 #include "engine/core/type_registry.h"
+#include "engine/files/kept_results.h"
 #include "scene_fixture.h"
+#include "support/fresh_temp_dir.h"
 
 namespace engine::testing {
 namespace {
@@ -385,6 +388,40 @@ TEST(AudioClipTest, ShippedRecipesLoadThroughTheContentLibrary) {
     EXPECT_GT(clip->length(), 0.1f);
   }
   for (const ContentError& e : errors) ADD_FAILURE() << e.ToString();
+}
+
+// A synthesised sound is kept and read back exactly on a later load; another build synthesises
+// its own.
+TEST(AudioClipTest, SynthesisedSoundsAreKeptAndReadBackTheSame) {
+  RegisterAudioTypes(TypeRegistry::Global());
+  testing_support::ScopedTempDir data("uc-kept-sounds-");
+  const auto load = [](const char* name) {
+    std::vector<ContentError> errors;
+    auto library = ContentLibrary::Open(UC_CONTENT_DIR, errors);
+    auto clip = library ? library->GetAsset<AudioClip>(name, errors) : nullptr;
+    EXPECT_TRUE(clip && errors.empty());
+    return clip ? clip->samples() : std::vector<float>{};
+  };
+  SetKeptResultsFolder({}, "");
+  const std::vector<float> synthesised = load("pickup");
+  ASSERT_FALSE(synthesised.empty());
+  const std::filesystem::path sounds = data.path / "cache" / "sounds";
+  SetKeptResultsFolder(data.path / "cache", "build A");
+  EXPECT_EQ(load("pickup"), synthesised);
+  const auto files = [&sounds] {
+    std::vector<std::filesystem::path> found;
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(sounds, ec)) found.push_back(entry.path());
+    return found;
+  };
+  ASSERT_EQ(files().size(), 1u);
+  const auto written = std::filesystem::last_write_time(files()[0]);
+  EXPECT_EQ(load("pickup"), synthesised) << "read back as it was made";
+  EXPECT_EQ(std::filesystem::last_write_time(files()[0]), written) << "read, not made and written again";
+  SetKeptResultsFolder(data.path / "cache", "build B");
+  EXPECT_EQ(load("pickup"), synthesised);
+  EXPECT_EQ(files().size(), 2u) << "another build keeps its own";
+  SetKeptResultsFolder({}, "");
 }
 
 // Counts rising zero crossings in [from, to) seconds, for the pitch of a tone.

@@ -2,6 +2,8 @@
 
 #include <cmath>
 #include <limits>
+#include <utility>
+#include <vector>
 
 #include "engine/navigation/avoidance_obstacle.h"
 #include "engine/navigation/local_avoidance.h"
@@ -10,6 +12,7 @@
 #include "engine/navigation/nav_mesh_agent.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/rigidbody.h"
+#include "engine/random/random.h"
 #include "scene_fixture.h"
 
 namespace engine::testing {
@@ -232,6 +235,75 @@ TEST_F(NavMeshRooms, CrowdGrowsWithoutLosingAgentsOrTheirDestinations) {
     EXPECT_TRUE(agents[i]->isOnNavMesh()) << i;
     EXPECT_LT(math::Distance(agents[i]->transform().position(), goals[i]), 0.2f) << i;
   }
+}
+
+// The closest two agents of a crowd come to each other, centre to centre.
+float ClosestPair(const std::vector<NavMeshAgent*>& agents) {
+  float closest = std::numeric_limits<float>::max();
+  for (size_t i = 0; i < agents.size(); ++i) {
+    for (size_t j = i + 1; j < agents.size(); ++j) {
+      const Vector3 a = agents[i]->transform().position(), b = agents[j]->transform().position();
+      closest = std::min(closest, std::hypot(a.x - b.x, a.z - b.z));
+    }
+  }
+  return closest;
+}
+
+// Two files of walkers swap ends of the room along the same lanes: each steps aside for the one
+// coming the other way, and everyone arrives.
+TEST_F(NavMeshRooms, WalkersMeetingHeadOnStepAroundEachOtherAndAllArrive) {
+  std::vector<NavMeshAgent*> agents;
+  std::vector<Vector3> goals;
+  for (float z : {-3.0f, -1.0f, 1.0f, 3.0f}) {
+    for (const auto& [from, to] : {std::pair{1.5f, 8.5f}, std::pair{8.5f, 1.5f}}) {
+      NavMeshAgent* agent = Agent({from, 0, z});
+      ASSERT_TRUE(agent->isOnNavMesh());
+      agent->speed = 3.5f;
+      ASSERT_TRUE(agent->SetDestination({to, 0, z}));
+      agents.push_back(agent);
+      goals.push_back({to, 0, z});
+    }
+  }
+  float closest = std::numeric_limits<float>::max();
+  for (int frame = 0; frame < 60 * 12; ++frame) {
+    Frame();
+    closest = std::min(closest, ClosestPair(agents));
+  }
+  // Radii of 0.5: the crowd lets two brush, never pass through one another.
+  EXPECT_GT(closest, 0.75f);
+  for (size_t i = 0; i < agents.size(); ++i) {
+    EXPECT_LT(math::Distance(agents[i]->transform().position(), goals[i]), 0.5f) << "walker " << i;
+  }
+}
+
+// A pack chasing a point that circles keeps up with it and keeps its members apart.
+TEST_F(NavMeshRooms, APackChasingAMovingPointKeepsUpWithoutPilingUp) {
+  std::vector<NavMeshAgent*> agents;
+  Random random(11);
+  for (int i = 0; i < 16; ++i) {
+    NavMeshAgent* agent = Agent({random.Range(1.0f, 9.0f), 0, random.Range(-4.0f, 4.0f)});
+    ASSERT_TRUE(agent->isOnNavMesh());
+    agent->speed = 3.5f;
+    agent->stoppingDistance = 1.5f;
+    agents.push_back(agent);
+  }
+  float closest = std::numeric_limits<float>::max();
+  float meanDistance = 0;
+  constexpr int kFrames = 60 * 10;
+  for (int frame = 0; frame < kFrames; ++frame) {
+    const float t = static_cast<float>(frame) * kDt * 0.5f;
+    const Vector3 point{5 + 2.5f * std::cos(t), 0, 2.5f * std::sin(t)};
+    for (NavMeshAgent* agent : agents) agent->SetDestination(point);
+    Frame();
+    // Judged once the pack has had three seconds to gather.
+    if (frame < 180) continue;
+    closest = std::min(closest, ClosestPair(agents));
+    float sum = 0;
+    for (NavMeshAgent* agent : agents) sum += math::Distance(agent->transform().position(), point);
+    meanDistance += sum / static_cast<float>(agents.size()) / static_cast<float>(kFrames - 180);
+  }
+  EXPECT_GT(closest, 0.88f) << "no two walk through each other, nor even press into each other";
+  EXPECT_LT(meanDistance, 3.5f) << "the pack stays on the point";
 }
 
 TEST_F(NavMeshRooms, BadGeometryAndSettingsAreReportedByName) {

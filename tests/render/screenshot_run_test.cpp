@@ -40,11 +40,17 @@ std::string ReadFileStart(const fs::path& file) {
   return in.get(first) ? std::string(1, first) : std::string();
 }
 
-// Only the asked-for files and the stored settings: every output went through a rename.
+// Only the asked-for files, the stored settings and the caches: every output went through a rename.
 void ExpectNoTemporaryFiles(const fs::path& folder) {
   for (const fs::directory_entry& entry : fs::directory_iterator(folder)) {
     const std::string name = entry.path().filename().string();
-    EXPECT_TRUE(name == "shot.png" || name == "state.json" || name == "demos" || name.rfind("settings.db", 0) == 0) << name;
+    EXPECT_TRUE(name == "shot.png" || name == "state.json" || name == "demos" || name == "cache" ||
+                name.rfind("settings.db", 0) == 0)
+        << name;
+  }
+  if (!fs::is_directory(folder / "cache")) return;
+  for (const fs::directory_entry& entry : fs::recursive_directory_iterator(folder / "cache")) {
+    EXPECT_NE(entry.path().filename().string()[0], '.') << "a cache file half written: " << entry.path();
   }
 }
 
