@@ -45,7 +45,7 @@ TEST_F(BenchmarkTest, TheTimedemoPrintsPercentilesTheSplitAllocationsTheMachineA
   while (std::getline(demo, seedLine) && seedLine.rfind("# seed ", 0) != 0) {
   }
   ASSERT_EQ(seedLine.rfind("# seed ", 0), 0u) << "the timedemo names its seed";
-  EXPECT_NE(run.out.find(", seed " + seedLine.substr(7) + "\n"), std::string::npos) << "the timedemo's own seed\n" << run.out;
+  EXPECT_NE(run.out.find(", seed " + seedLine.substr(7) + ", "), std::string::npos) << "the timedemo's own seed\n" << run.out;
   EXPECT_EQ(run.out.find("autopilot:"), std::string::npos) << "the recording plays, not the bot";
 
   std::ifstream in(json);
@@ -182,10 +182,11 @@ TEST_F(BenchmarkTest, InTheWindowWithNoWindowToOpenItFailsRatherThanRunHeadless)
 
 // A signal ends the benchmark as a run's last frame would: the figures of the frames played are
 // printed and written, and the exit status tells which signal it was.
+// The signal comes late enough that a start slowed by a busy machine or the sanitizers is over.
 TEST_F(BenchmarkTest, ASignalEndsItWithTheFiguresOfTheFramesPlayed) {
   const fs::path json = dir / "stopped.json";
   const ProcessResult run = RunProcess(
-      "/usr/bin/timeout", {"--preserve-status", "-s", "INT", "3", kGame, "--benchmark", "--benchmark-runs", "100",
+      "/usr/bin/timeout", {"--preserve-status", "-s", "INT", "6", kGame, "--benchmark", "--benchmark-runs", "100",
                            "--benchmark-json", json.string()},
       {"DISPLAY=", "WAYLAND_DISPLAY=", "HOME=" + dir.string()});
   EXPECT_EQ(run.exitCode, 130) << run.output;
@@ -201,7 +202,7 @@ TEST_F(BenchmarkTest, ASignalEndsItWithTheFiguresOfTheFramesPlayed) {
 TEST_F(BenchmarkTest, OtherContentStillPlaysTheTimedemoWithAWarningAndNoTimedemoIsAnError) {
   const fs::path content = dir / "content";
   fs::copy(UC_CONTENT_DIR, content, fs::copy_options::recursive);
-  std::ofstream(content / "README.md", std::ios::app) << "\nedited\n";
+  std::ofstream(content / "project.json", std::ios::app) << "\n";
   const ProcessResult changed = Run({"--benchmark", "--frames", "60", "--content", content.string()});
   EXPECT_EQ(changed.exitCode, 0) << changed.output;
   EXPECT_NE(changed.err.find("warning: the timedemo was recorded by version"), std::string::npos) << changed.err;
