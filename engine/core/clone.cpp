@@ -254,9 +254,8 @@ void PairStructure(const GameObject& original, GameObject& copy, Remap& remap, s
   copy.SetLayer(original.layer());
   const Transform& from = original.transform();
   Transform& to = copy.transform();
-  to.SetLocalPosition(from.localPosition());
-  to.SetLocalRotation(from.localRotation());
-  to.SetLocalScale(from.localScale());
+  // CopyOnto marks the whole copy moved once it is paired.
+  to.SetLocalPoseUnmarked(from.localPosition(), from.localRotation(), from.localScale());
   remap.Add(&original, &copy);
   remap.Add(&from, &to);
   const auto& originals = original.components();
@@ -328,6 +327,7 @@ void CopyOnto(const GameObject& original, GameObject& copy) {
   Remap remap(CountParts(original));
   ScratchVector<ComponentPair> pairs;
   PairStructure(original, copy, remap, *pairs);
+  copy.transform().MarkHierarchyMoved();
   for (const ComponentPair& pair : *pairs) CopyComponent(*pair.copy, *pair.original, remap);
 }
 

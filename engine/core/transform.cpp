@@ -71,6 +71,12 @@ void Transform::SetLocalScale(Vector3 scale) {
   MarkDirty();
 }
 
+void Transform::SetLocalPoseUnmarked(Vector3 position, Quaternion rotation, Vector3 scale) {
+  localPosition_ = position;
+  localRotation_ = glm::normalize(rotation);
+  localScale_ = scale;
+}
+
 Vector3 Transform::localEulerAngles() const { return math::EulerAngles(localRotation_); }
 
 void Transform::SetLocalEulerAngles(Vector3 degrees) { SetLocalRotation(math::Euler(degrees)); }

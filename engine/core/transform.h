@@ -26,6 +26,11 @@ public:
   void SetLocalPosition(Vector3 position);
   void SetLocalRotation(Quaternion rotation);
   void SetLocalScale(Vector3 scale);
+  // Sets the local pose without marking anything moved: for a copy being filled in, object by
+  // object, which then marks its whole hierarchy moved once (MarkHierarchyMoved) instead of each
+  // object marking its subtree three times over.
+  void SetLocalPoseUnmarked(Vector3 position, Quaternion rotation, Vector3 scale);
+  void MarkHierarchyMoved() { MarkDirty(); }
   Vector3 localEulerAngles() const;
   void SetLocalEulerAngles(Vector3 degrees);
 
