@@ -283,6 +283,13 @@ void NavMesh::RecreateCrowd(int capacity) {
     return;
   }
   impl_->crowdCapacity = capacity;
+  impl_->climb = 0;
+  const dtNavMesh& mesh = *impl_->mesh;
+  for (int i = 0; i < mesh.getMaxTiles(); ++i) {
+    if (const dtMeshTile* tile = mesh.getTile(i); tile && tile->header) {
+      impl_->climb = std::max(impl_->climb, tile->header->walkableClimb);
+    }
+  }
   const dtObstacleAvoidanceParams params = AdaptiveAvoidanceParams(0.5f, 2.5f, 1);
   for (int i = 0; i < DT_CROWD_MAX_OBSTAVOIDANCE_PARAMS; ++i) impl_->crowd->setObstacleAvoidanceParams(i, &params);
   for (NavMeshAgent* agent : agents_) {
@@ -403,6 +410,33 @@ dtCrowdAgentParams MakeParams(const NavMeshAgent& agent) {
   return p;
 }
 
+// The crowd looks again for the polygon under a new agent, in a box as wide as its widest agent
+// could need, and takes the one its measure puts nearest, the first of equals in the order it
+// meets them. `point` lies on a polygon already, so every polygon that measure could put as near
+// touches a thin column around it, as tall as the mesh's climb (within which it weighs polygons
+// above and below alike): searched in that column, the crowd meets the same polygons in the same
+// order, less the many farther off, and picks the same one for a fraction of the work.
+int AddToCrowd(NavMesh::Impl& impl, Vector3 point, const dtCrowdAgentParams& params) {
+  constexpr float kColumnHalfWidth = 0.05f;
+  dtCrowd& crowd = *impl.crowd;
+  // The crowd keeps its box in itself and lends it out read-only; it is only ever read while the
+  // crowd searches, and is back as it was before anything else asks.
+  float* box = const_cast<float*>(crowd.getQueryHalfExtents());
+  const float kept[3] = {box[0], box[1], box[2]};
+  box[0] = std::min(kept[0], kColumnHalfWidth);
+  box[1] = std::min(kept[1], impl.climb + kColumnHalfWidth);
+  box[2] = std::min(kept[2], kColumnHalfWidth);
+  const float pos[3] = {point.x, point.y, point.z};
+  int index = crowd.addAgent(pos, &params);
+  dtVcopy(box, kept);
+  // Should the column ever miss (it cannot for a point on the mesh), the crowd's own box decides.
+  if (index >= 0 && crowd.getAgent(index)->state == DT_CROWDAGENT_STATE_INVALID) {
+    crowd.removeAgent(index);
+    index = crowd.addAgent(pos, &params);
+  }
+  return index;
+}
+
 bool SameParams(const dtCrowdAgentParams& a, const dtCrowdAgentParams& b) {
   return a.radius == b.radius && a.height == b.height && a.maxAcceleration == b.maxAcceleration &&
          a.maxSpeed == b.maxSpeed && a.updateFlags == b.updateFlags;
@@ -419,8 +453,7 @@ void NavMesh::Place(NavMeshAgent& agent) {
   Vector3 point;
   if (!Nearest(*impl_, agent.lastPosition_, kPlacementDistance, ref, point)) return;
   const dtCrowdAgentParams params = MakeParams(agent);
-  const float pos[3] = {point.x, point.y, point.z};
-  agent.crowdIndex_ = impl_->crowd->addAgent(pos, &params);
+  agent.crowdIndex_ = AddToCrowd(*impl_, point, params);
   if (agent.crowdIndex_ < 0) return;
   agent.transform().SetPosition(point);
   agent.lastPosition_ = point;

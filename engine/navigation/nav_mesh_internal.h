@@ -45,6 +45,9 @@ struct NavMesh::Impl {
   dtNavMeshQuery* query = nullptr;
   dtCrowd* crowd = nullptr;
   int crowdCapacity = 0;
+  // The most any tile of the mesh lets an agent step up: within it, the crowd's own search for the
+  // polygon under an agent takes polygons above or below alike.
+  float climb = 0;
   dtQueryFilter filter;  // every area type
 
   Impl();
