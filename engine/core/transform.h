@@ -90,6 +90,8 @@ public:
   // any, a move of the transform (or of an ancestor) puts it once on its world's list of physics
   // moves (World::physicsMoves), so the physics world reads only what moved.
   void AddPhysicsWatcher(int delta);
+  // True while the physics world keeps a record of a body or collider on this object.
+  bool watchedByPhysics() const { return physicsWatchers_ > 0; }
 
 private:
   friend class ClonePool;

@@ -5,6 +5,18 @@
 #include <new>
 
 namespace engine {
+namespace {
+
+// The colliders of the object's active hierarchy that the physics world keeps records of, in the
+// order GetComponentsInChildren lists them; objects with no record are passed by without looking
+// at their components.
+void CollectRecordedColliders(const GameObject& object, std::vector<Collider*>& out) {
+  if (!object.activeInHierarchy() && !object.isTemplate()) return;
+  if (object.transform().watchedByPhysics()) object.GetComponents<Collider>(out);
+  for (Transform* child : object.transform().children()) CollectRecordedColliders(child->gameObject(), out);
+}
+
+}  // namespace
 
 std::unique_ptr<PhysicsBodyRecord> PhysicsSystem::Impl::NewBodyRecord() {
   btRigidBody::btRigidBodyConstructionInfo info(1, nullptr, &emptyShape);
@@ -52,7 +64,7 @@ void PhysicsSystem::Impl::AddBody(Rigidbody& rb, PhysicsSystem* owner) {
   body.dirty = true;  // set up at the next step or query, when its fields are final
   // Colliders already in the world that now move with this body.
   scratchColliders.clear();
-  rb.gameObject().GetComponentsInChildren<Collider>(scratchColliders, false);
+  CollectRecordedColliders(rb.gameObject(), scratchColliders);
   for (Collider* c : scratchColliders) {
     if (c->record_ && !c->record_->pending && FindBody(*c, nullptr) == &body) {
       Detach(*c->record_);
