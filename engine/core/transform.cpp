@@ -98,19 +98,31 @@ Quaternion Transform::rotation() const {
   return parent_ ? glm::normalize(parent_->rotation() * localRotation_) : localRotation_;
 }
 
+namespace {
+// The local values that put a child of `parent` (none for a root) at a world position or rotation.
+Vector3 LocalPositionUnder(const Transform* parent, Vector3 position) {
+  return parent ? Vector3(parent->worldToLocalMatrix() * Vector4(position, 1.0f)) : position;
+}
+Quaternion LocalRotationUnder(const Transform* parent, Quaternion rotation) {
+  return parent ? glm::normalize(glm::inverse(parent->rotation()) * rotation) : glm::normalize(rotation);
+}
+}  // namespace
+
 void Transform::SetPosition(Vector3 position) {
-  localPosition_ = parent_ ? Vector3(parent_->worldToLocalMatrix() * Vector4(position, 1.0f)) : position;
+  localPosition_ = LocalPositionUnder(parent_, position);
   MarkDirty();
 }
 
 void Transform::SetRotation(Quaternion rotation) {
-  localRotation_ = parent_ ? glm::normalize(glm::inverse(parent_->rotation()) * rotation) : glm::normalize(rotation);
+  localRotation_ = LocalRotationUnder(parent_, rotation);
   MarkDirty();
 }
 
 void Transform::SetPositionAndRotation(Vector3 position, Quaternion rotation) {
-  SetRotation(rotation);
-  SetPosition(position);
+  // Both read only the parent's place, never this one's, so the subtree is marked moved once.
+  localRotation_ = LocalRotationUnder(parent_, rotation);
+  localPosition_ = LocalPositionUnder(parent_, position);
+  MarkDirty();
 }
 
 Vector3 Transform::eulerAngles() const { return math::EulerAngles(rotation()); }
