@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "scene_fixture.h"
@@ -218,6 +220,48 @@ TEST_F(ClonePoolTest, ALiveOriginalThatChangedShapeGetsANewCopy) {
   ASSERT_NE(copy->GetComponent<Recorder>(), nullptr) << "the copy has the original's parts as they are now";
   EXPECT_EQ(copy->GetComponent<Walker>()->speed, 6);
   EXPECT_EQ(world.readyClones(*flash), 0u);
+}
+
+TEST_F(ClonePoolTest, AReusedCloneStandsWhereANewOneWouldAndEveryPartOfItHasMoved) {
+  GameObject* parent = world.CreateObject("Gate");
+  parent->transform().SetPositionAndRotation({10, 0, -4}, math::Euler({0, 30, 0}));
+  parent->transform().SetLocalScale({2, 2, 2});
+  const Vector3 at{-3, 1, 6};
+  const Quaternion facing = math::Euler({0, -45, 0});
+  // Placed by Instantiate, or left where the template's own pose puts it under the parent.
+  for (const bool posed : {true, false}) {
+    world.ForgetClones(*imp.root);
+    world.WarmClones(*imp.root, 1);
+    auto clone = [&] {
+      return posed ? world.Instantiate(*imp.root, at, facing, &parent->transform())
+                   : world.Instantiate(*imp.root, &parent->transform());
+    };
+    GameObject* first = clone();
+    first->transform().SetLocalPosition({7, 7, 7});
+    first->transform().GetChild(0)->SetLocalPosition({5, 5, 5});
+    world.Destroy(*first);
+    world.RunFrame(kFrame60);
+    GameObject* reused = clone();
+    ASSERT_EQ(reused, first) << "the clone came back from the pool";
+    GameObject* fresh = clone();
+    ASSERT_NE(fresh, reused);
+    const std::vector<std::pair<Transform*, Transform*>> parts = {
+        {&reused->transform(), &fresh->transform()},
+        {reused->transform().GetChild(0), fresh->transform().GetChild(0)},
+        {reused->transform().GetChild(1), fresh->transform().GetChild(1)},
+    };
+    for (const auto& [a, b] : parts) {
+      const std::string name = a->gameObject().name() + (posed ? " placed" : " unplaced");
+      EXPECT_TRUE(a->hasChanged) << name << ": every part of the reused clone is marked moved";
+      EXPECT_EQ(a->hasChanged, b->hasChanged) << name;
+      EXPECT_LT(math::Distance(a->position(), b->position()), 1e-5f) << name << " stands where the new one does";
+      EXPECT_GT(std::abs(glm::dot(a->rotation(), b->rotation())), 1 - 1e-6f) << name << " faces as the new one does";
+    }
+    if (posed) EXPECT_LT(math::Distance(reused->transform().position(), at), 1e-4f);
+    world.Destroy(*reused);
+    world.Destroy(*fresh);
+    world.RunFrame(kFrame60);
+  }
 }
 
 TEST_F(ClonePoolTest, ClonesOfATemplateWithoutAPoolAreFreed) {
