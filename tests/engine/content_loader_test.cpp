@@ -808,5 +808,48 @@ TEST_F(ContentLoaderTest, FilesOutsideTheContentFolderAreNeverRead) {
   EXPECT_EQ(library->counts().templates, 0u);
 }
 
+TEST_F(ContentLoaderTest, LinksAreFollowedOnlyWhileTheyStayInside) {
+  // A folder already read through plainly may hold a link further down that leads out; a link that
+  // points back into the folder is as good as the file it names.
+  const fs::path outside = tree.base() / "outside";
+  fs::create_directories(outside);
+  std::ofstream(outside / "secret.json") << R"({"name": "Secret"})";
+  tree.Write("templates/deep/er/plain.json", R"({"name": "Plain"})");
+  tree.Write("templates/real/kept.json", R"({"name": "Kept"})");
+  fs::create_symlink(outside, tree.root() / "templates" / "deep" / "er" / "out");
+  fs::create_symlink(tree.root() / "templates" / "real", tree.root() / "templates" / "deep" / "alias");
+  fs::create_symlink("../real/kept.json", tree.root() / "templates" / "deep" / "kept.json");
+  auto library = Open();
+
+  struct Case {
+    const char* name;
+    const char* objectName;  // the template's root when it loads, or null when it must not
+  };
+  const Case cases[] = {
+      {"deep/er/plain", "Plain"},  // reads templates/deep and templates/deep/er as plain folders first
+      {"deep/er/out/secret", nullptr},
+      {"deep/alias/kept", "Kept"},
+      {"deep/kept", "Kept"},
+      {"deep/er/missing", nullptr},
+      {"deep/er/plain.json/x", nullptr},  // a file is no folder
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<ContentError> errors;
+    GameObject* root = library->GetTemplate(c.name, errors);
+    if (c.objectName) {
+      ASSERT_TRUE(root) << Describe(errors);
+      EXPECT_EQ(root->name(), c.objectName);
+    } else {
+      EXPECT_FALSE(root);
+      ASSERT_EQ(errors.size(), 1u) << Describe(errors);
+    }
+  }
+  std::vector<ContentError> errors;
+  EXPECT_FALSE(library->GetTemplate("deep/er/out/secret", errors));
+  ASSERT_EQ(errors.size(), 1u) << Describe(errors);
+  EXPECT_NE(errors[0].message.find("leads outside the content folder"), std::string::npos) << Describe(errors);
+}
+
 }  // namespace
 }  // namespace engine
