@@ -38,7 +38,9 @@ std::string ContentDigest(const std::vector<std::filesystem::path>& folders, std
       }
       // The folder's own guide is read by people, not the game: rewording it changes no play.
       if (it.depth() == 0 && it->path().filename() == "README.md") continue;
-      if (it->is_regular_file(ec)) files[fs::relative(it->path(), folder, ec).generic_string()] = it->path();
+      // The listing's paths begin with the folder as given, so the name below it is read off
+      // lexically: resolving both for links, file by file, cost more than the hashing.
+      if (it->is_regular_file(ec)) files[it->path().lexically_relative(folder).generic_string()] = it->path();
     }
     if (ec) {
       problem = folder.string() + ": cannot be read (" + ec.message() + ")";
