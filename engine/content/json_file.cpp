@@ -1,12 +1,13 @@
 #include "engine/content/json_file.h"
 
-#include <fstream>
 #include <limits>
 #include <system_error>
 #include <unordered_map>
 #include <utility>
 
 #include <nlohmann/json.hpp>
+
+#include "engine/files/whole_file.h"
 
 namespace engine {
 
@@ -282,33 +283,32 @@ std::unique_ptr<JsonDocument> ParseJson(std::string_view text, const std::string
 
 std::unique_ptr<JsonDocument> ReadJsonFile(const std::filesystem::path& path, const std::string& file,
                                            std::vector<ContentError>& errors) {
-  std::error_code ec;
-  if (!std::filesystem::is_regular_file(path, ec)) {
-    errors.push_back({file, "", std::filesystem::exists(path, ec) ? "not a regular file" : "file not found"});
-    return nullptr;
-  }
-  std::uintmax_t size = std::filesystem::file_size(path, ec);
-  if (ec) {
-    errors.push_back({file, "", "cannot read the file: " + ec.message()});
-    return nullptr;
-  }
+  const WholeFile read = ReadWholeFile(path, kMaxContentFileBytes);
   const std::string limit = std::to_string(kMaxContentFileBytes / (1024 * 1024)) + " MiB";
-  if (size > kMaxContentFileBytes) {
-    errors.push_back({file, "", "file is " + std::to_string(size) + " bytes, more than the " + limit + " a content file may have"});
-    return nullptr;
+  switch (read.status) {
+    case WholeFile::Status::Read:
+      return ParseJson(read.view(), file, errors);
+    case WholeFile::Status::NotFound:
+      errors.push_back({file, "", "file not found"});
+      break;
+    case WholeFile::Status::NotRegular:
+      errors.push_back({file, "", "not a regular file"});
+      break;
+    case WholeFile::Status::TooLarge:
+      errors.push_back({file, "", "file is " + std::to_string(read.fileBytes) + " bytes, more than the " + limit +
+                                      " a content file may have"});
+      break;
+    case WholeFile::Status::CannotOpen:
+      errors.push_back({file, "", "cannot open the file"});
+      break;
+    case WholeFile::Status::CannotRead:
+      errors.push_back({file, "", "cannot read the file: " + read.reason});
+      break;
+    case WholeFile::Status::Changed:
+      errors.push_back({file, "", "the file changed while it was read"});
+      break;
   }
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    errors.push_back({file, "", "cannot open the file"});
-    return nullptr;
-  }
-  std::string text(static_cast<size_t>(size), '\0');
-  in.read(text.data(), static_cast<std::streamsize>(text.size()));
-  if (static_cast<std::uintmax_t>(in.gcount()) != size || in.peek() != std::char_traits<char>::eof()) {
-    errors.push_back({file, "", "the file changed while it was read"});
-    return nullptr;
-  }
-  return ParseJson(text, file, errors);
+  return nullptr;
 }
 
 }  // namespace engine
