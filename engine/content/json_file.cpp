@@ -1,6 +1,7 @@
 #include "engine/content/json_file.h"
 
 #include <limits>
+#include <optional>
 #include <system_error>
 #include <unordered_map>
 #include <utility>
@@ -37,8 +38,10 @@ Position PositionOf(std::string_view text, size_t offset) {
   return p;
 }
 
-// nlohmann's parser recurses once per level, so the depth is checked on the raw text first.
-// Returns the line where the text first nests deeper than kMaxJsonDepth, or 0.
+// What reads a document walks it one call per level, so a document may nest no deeper than
+// kMaxJsonDepth. The builder stops the parse where it would; this finds the line, and also says
+// whether a text the parser refused would have nested too deep further on, which is the problem
+// reported then. Returns the line where the text first nests deeper than kMaxJsonDepth, or 0.
 int LineTooDeep(std::string_view text) {
   int depth = 0;
   int line = 1;
@@ -94,6 +97,7 @@ public:
   bool string(std::string& value) { return Put(Json(std::move(value))); }
   bool binary(Json::binary_t& value) { return Put(Json::binary(std::move(value))); }
   bool start_object(size_t) {
+    if (open_.size() >= kMaxJsonDepth) return TooDeep();
     Json* object = Place(Json(Json::value_t::object));
     open_.push_back({object, {}, nullptr});
     return true;
@@ -101,13 +105,18 @@ public:
   bool key(std::string& name) {
     Open& object = open_.back();
     auto& members = static_cast<Members&>(object.value->get_ref<Json::object_t&>());
-    if (auto known = object.keys.find(name); known != object.keys.end()) {
+    if (std::optional<size_t> known = IndexOf(object, members, name)) {
       duplicates.push_back(name);
-      object.slot = &members[known->second].second;  // the last value written stands
+      object.slot = &members[*known].second;  // the last value written stands
       *object.slot = Json();
       return true;
     }
-    object.keys.emplace(name, members.size());
+    if (!object.keys.empty() || members.size() + 1 == kIndexedFrom) {
+      if (object.keys.empty()) {
+        for (size_t i = 0; i < members.size(); ++i) object.keys.emplace(members[i].first, i);
+      }
+      object.keys.emplace(name, members.size());
+    }
     members.emplace_back(std::move(name), Json());
     object.slot = &members.back().second;
     return true;
@@ -117,6 +126,7 @@ public:
     return true;
   }
   bool start_array(size_t) {
+    if (open_.size() >= kMaxJsonDepth) return TooDeep();
     Json* array = Place(Json(Json::value_t::array));
     open_.push_back({array, {}, nullptr});
     return true;
@@ -135,11 +145,28 @@ private:
   // An ordered object is a vector of members underneath: appended to directly, once its key is
   // known to be new, instead of searched through on every insertion.
   using Members = std::vector<std::pair<const std::string, Json>>;
+  // An object's keys are compared one by one while it has few, as most have; from kIndexedFrom
+  // members on they are indexed, so an object with thousands of keys still reads in one pass.
+  static constexpr size_t kIndexedFrom = 16;
   struct Open {
     Json* value;
-    std::unordered_map<std::string, size_t> keys;  // objects only: member index by key
+    std::unordered_map<std::string, size_t> keys;  // objects of kIndexedFrom members or more: index by key
     Json* slot;                                    // objects only: where the next value goes
   };
+
+  static std::optional<size_t> IndexOf(const Open& object, const Members& members, const std::string& name) {
+    if (!object.keys.empty()) {
+      auto known = object.keys.find(name);
+      return known == object.keys.end() ? std::nullopt : std::optional<size_t>(known->second);
+    }
+    for (size_t i = 0; i < members.size(); ++i) {
+      if (members[i].first == name) return i;
+    }
+    return std::nullopt;
+  }
+
+  // Stops the parse; ParseJson then finds the line.
+  static bool TooDeep() { return false; }
 
   // Where a value goes: the member whose key was just read, the end of the open array, or the root.
   Json* Place(Json value) {
@@ -251,20 +278,22 @@ JsonView JsonDocument::root() const { return JsonView(&data_->root); }
 
 std::unique_ptr<JsonDocument> ParseJson(std::string_view text, const std::string& file,
                                         std::vector<ContentError>& errors) {
-  if (int line = LineTooDeep(text)) {
+  auto tooDeep = [&](int line) {
     errors.push_back({file, "", "JSON nests deeper than " + std::to_string(kMaxJsonDepth) + " levels", line});
     return nullptr;
-  }
+  };
   std::unique_ptr<JsonDocument> document(new JsonDocument());
   TreeBuilder builder(document->data_->root);
   bool parsed = false;
   try {
     parsed = Json::sax_parse(text.begin(), text.end(), &builder, Json::input_format_t::json, true, false);
   } catch (const Json::exception& e) {
+    if (int line = LineTooDeep(text)) return tooDeep(line);
     errors.push_back({file, "", std::string("JSON error: ") + ParseErrorText(e.what()), 1});
     return nullptr;
   }
   if (!parsed) {
+    if (int line = LineTooDeep(text)) return tooDeep(line);
     // The byte counts from 1 and points just past the offending character.
     Position p = PositionOf(text, builder.errorByte > 0 ? builder.errorByte - 1 : 0);
     errors.push_back({file, "",

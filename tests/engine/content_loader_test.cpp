@@ -720,6 +720,42 @@ TEST_F(ContentLoaderTest, NestingDeeperThanTheLimitIsRefusedWithItsLine) {
   EXPECT_NE(errors[0].message.find("deeper than 64"), std::string::npos);
 }
 
+TEST_F(ContentLoaderTest, ATextBothTooDeepAndBrokenIsReportedAsTooDeep) {
+  // The syntax error comes first, yet the nesting is what the reader is told.
+  const std::string text = "{\"a\": 1,, \"b\":\n" + std::string(70, '[') + std::string(70, ']') + "}";
+  std::vector<ContentError> errors;
+  EXPECT_FALSE(ParseJson(text, "f.json", errors));
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_EQ(errors[0].line, 2);
+  EXPECT_NE(errors[0].message.find("deeper than 64"), std::string::npos) << errors[0].message;
+}
+
+TEST_F(ContentLoaderTest, KeysWrittenTwiceAreFoundInObjectsOfAnySize) {
+  for (int members : {3, 15, 16, 17, 200}) {
+    SCOPED_TRACE(members);
+    std::string text = "{";
+    for (int i = 0; i < members; ++i) text += "\"k" + std::to_string(i) + "\": " + std::to_string(i) + ", ";
+    // The first key and the last one again, then a new one.
+    text += "\"k0\": -1, \"k" + std::to_string(members - 1) + "\": -2, \"new\": 7}";
+    std::vector<ContentError> errors;
+    auto document = ParseJson(text, "f.json", errors);
+    ASSERT_TRUE(document);
+    ASSERT_EQ(errors.size(), 2u);
+    EXPECT_NE(errors[0].message.find("\"k0\" appears twice"), std::string::npos) << errors[0].message;
+    EXPECT_NE(errors[1].message.find("\"k" + std::to_string(members - 1) + "\" appears twice"), std::string::npos);
+    JsonView root = document->root();
+    EXPECT_EQ(root.size(), static_cast<size_t>(members) + 1);
+    int64_t value = 0;
+    EXPECT_TRUE(root.Find("k0").asInt64(value));
+    EXPECT_EQ(value, -1);
+    EXPECT_TRUE(root.Find("k" + std::to_string(members - 1)).asInt64(value));
+    EXPECT_EQ(value, -2);
+    EXPECT_TRUE(root.Find("new").asInt64(value));
+    EXPECT_EQ(value, 7);
+    EXPECT_EQ(root.Members().back().first, "new");
+  }
+}
+
 TEST_F(ContentLoaderTest, KeysWrittenTwiceAreReportedAtEveryLevelAndTheLastValueStands) {
   std::vector<ContentError> errors;
   auto document = ParseJson(R"({"a": 1, "b": {"x": 1, "x": [2]}, "a": 3, "c": [{"k": 1, "k": {"deep": true}}]})", "f.json", errors);
