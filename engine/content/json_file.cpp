@@ -1,5 +1,6 @@
 #include "engine/content/json_file.h"
 
+#include <algorithm>
 #include <limits>
 #include <optional>
 #include <system_error>
@@ -117,6 +118,7 @@ public:
       }
       object.keys.emplace(name, members.size());
     }
+    if (members.size() == members.capacity()) Grow(members);
     members.emplace_back(std::move(name), Json());
     object.slot = &members.back().second;
     return true;
@@ -163,6 +165,15 @@ private:
       if (members[i].first == name) return i;
     }
     return std::nullopt;
+  }
+
+  // A member's key is const, so the vector would grow by copying every member, each value with
+  // all it holds; grown here instead, the values move and only the short keys are copied.
+  static void Grow(Members& members) {
+    Members grown;
+    grown.reserve(std::max<size_t>(8, members.capacity() * 2));
+    for (auto& member : members) grown.emplace_back(member.first, std::move(member.second));
+    members.swap(grown);
   }
 
   // Stops the parse; ParseJson then finds the line.

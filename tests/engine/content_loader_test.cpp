@@ -734,7 +734,8 @@ TEST_F(ContentLoaderTest, KeysWrittenTwiceAreFoundInObjectsOfAnySize) {
   for (int members : {3, 15, 16, 17, 200}) {
     SCOPED_TRACE(members);
     std::string text = "{";
-    for (int i = 0; i < members; ++i) text += "\"k" + std::to_string(i) + "\": " + std::to_string(i) + ", ";
+    // Values that hold more values, which must come through the object's growing whole.
+    for (int i = 0; i < members; ++i) text += "\"k" + std::to_string(i) + "\": {\"n\": [" + std::to_string(i) + "]}, ";
     // The first key and the last one again, then a new one.
     text += "\"k0\": -1, \"k" + std::to_string(members - 1) + "\": -2, \"new\": 7}";
     std::vector<ContentError> errors;
@@ -752,6 +753,8 @@ TEST_F(ContentLoaderTest, KeysWrittenTwiceAreFoundInObjectsOfAnySize) {
     EXPECT_EQ(value, -2);
     EXPECT_TRUE(root.Find("new").asInt64(value));
     EXPECT_EQ(value, 7);
+    EXPECT_TRUE(root.Find("k1").Find("n")[0].asInt64(value));
+    EXPECT_EQ(value, 1);
     EXPECT_EQ(root.Members().back().first, "new");
   }
 }
