@@ -263,6 +263,7 @@ JsonView JsonView::Find(std::string_view key) const {
 std::vector<std::pair<std::string, JsonView>> JsonView::Members() const {
   std::vector<std::pair<std::string, JsonView>> members;
   if (!isObject()) return members;
+  members.reserve(Node(node_).size());
   for (const auto& [key, value] : Node(node_).items()) members.emplace_back(key, JsonView(&value));
   return members;
 }
