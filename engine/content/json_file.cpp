@@ -9,6 +9,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/content/plain_json_reader.h"
 #include "engine/files/whole_file.h"
 
 namespace engine {
@@ -290,6 +291,20 @@ JsonView JsonDocument::root() const { return JsonView(&data_->root); }
 
 std::unique_ptr<JsonDocument> ParseJson(std::string_view text, const std::string& file,
                                         std::vector<ContentError>& errors) {
+  // A key written twice would silently lose its first value, so it is an error. The last value
+  // stands, so the rest of the file still loads and reports its own problems.
+  auto read = [&](std::unique_ptr<JsonDocument> document, const TreeBuilder& builder) {
+    for (const std::string& key : builder.duplicates) {
+      errors.push_back({file, "", "the key \"" + key + "\" appears twice in one object; the last one is used"});
+    }
+    return document;
+  };
+  {
+    std::unique_ptr<JsonDocument> document(new JsonDocument());
+    TreeBuilder builder(document->data_->root);
+    if (ReadPlainJson(text, builder)) return read(std::move(document), builder);
+  }
+  // Not plain: the library's parser reads it from the start, and says what is wrong.
   auto tooDeep = [&](int line) {
     errors.push_back({file, "", "JSON nests deeper than " + std::to_string(kMaxJsonDepth) + " levels", line});
     return nullptr;
@@ -314,12 +329,7 @@ std::unique_ptr<JsonDocument> ParseJson(std::string_view text, const std::string
                       p.line});
     return nullptr;
   }
-  // A key written twice would silently lose its first value, so it is an error. The last value
-  // stands, so the rest of the file still loads and reports its own problems.
-  for (const std::string& key : builder.duplicates) {
-    errors.push_back({file, "", "the key \"" + key + "\" appears twice in one object; the last one is used"});
-  }
-  return document;
+  return read(std::move(document), builder);
 }
 
 std::unique_ptr<JsonDocument> ReadJsonFile(const std::filesystem::path& path, const std::string& file,
