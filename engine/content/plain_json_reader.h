@@ -8,7 +8,6 @@
 // from its start and says what is wrong, or reads what only it knows (\u escapes, UTF-8, a leading
 // byte-order mark, integers too large for 64 bits). It accepts nothing that parser would refuse.
 
-#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstddef>
