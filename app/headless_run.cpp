@@ -36,23 +36,6 @@ void PrintErrors(const std::vector<engine::ContentError>& errors, std::ostream& 
   for (const engine::ContentError& e : errors) err << e.ToString() << "\n";
 }
 
-// Builds the scene into a scratch world, waking nothing, so a broken scene is refused before the
-// player's stored settings are opened, let alone changed.
-bool SceneBuilds(engine::ContentLibrary& content, const std::string& scene, std::ostream& err) {
-  engine::WorldOptions options;
-  options.seed = 1;
-  options.project = content.project();
-  engine::World scratch(std::move(options));
-  std::vector<engine::ContentError> errors;
-  scratch.BeginBuild();
-  content.BuildScene(scene, scratch, errors);
-  scratch.EndBuild();
-  if (errors.empty()) return true;
-  PrintErrors(errors, err);
-  err << "undercroft: scene \"" << scene << "\" has errors; run undercroft-validate for the full list\n";
-  return false;
-}
-
 // The run being played, else the last one that ended in this run of the program, else the one
 // stored by an earlier session: its seed is what replays it.
 void PrintRunSummary(engine::World& world, std::ostream& out, std::ostream& err) {
@@ -136,7 +119,8 @@ int RunHeadless(const Options& options, std::ostream& out, std::ostream& err, co
     err << ")\n";
     return 2;
   }
-  if (!SceneBuilds(*content, scene, err)) return 2;
+  // Every scene was built without an error by the content check (now or on a start before on the
+  // same content), so a broken one has been refused already, before the settings are opened.
   // Floors that break the builder's rules still build and play; say what they leave out.
   PrintGameWarnings(check.warnings, err);
 

@@ -2,6 +2,8 @@
 
 #include <system_error>
 
+#include <sys/stat.h>
+
 namespace engine {
 
 namespace {
@@ -102,6 +104,46 @@ ContentFolder::Lookup ContentFolder::Find(std::string_view relative) const {
 }
 
 ContentFolder::Lookup ContentFolder::FindIn(const Layer& layer, std::string_view relative) const {
+  // The name is checked already: no "." or ".." part, no empty part, not absolute. Below the
+  // folder's resolved root, a path whose every part is no symbolic link is then inside by its
+  // very spelling, and a plain stat per part proves that; only a name that meets a link pays for
+  // resolving it. Folders once seen to be plain folders are remembered for the folder's life.
+  Lookup lookup;
+  std::string path = layer.root.string();
+  path.reserve(path.size() + 1 + relative.size());
+  path += '/';
+  const size_t nameStart = path.size();
+  path.append(relative);
+  struct stat info {};
+  for (size_t slash = relative.find('/'); slash != std::string_view::npos; slash = relative.find('/', slash + 1)) {
+    std::string_view folder = relative.substr(0, slash);
+    if (layer.plainFolders->count(folder) != 0) continue;
+    path[nameStart + slash] = '\0';
+    const bool seen = lstat(path.c_str(), &info) == 0;
+    path[nameStart + slash] = '/';
+    if (!seen || (!S_ISDIR(info.st_mode) && !S_ISLNK(info.st_mode))) {
+      lookup.status = Status::NotFound;
+      return lookup;
+    }
+    if (S_ISLNK(info.st_mode)) return FindThroughLinks(layer, relative);
+    layer.plainFolders->emplace(folder);
+  }
+  if (lstat(path.c_str(), &info) != 0) {
+    lookup.status = Status::NotFound;
+    return lookup;
+  }
+  if (S_ISLNK(info.st_mode)) return FindThroughLinks(layer, relative);
+  if (!S_ISREG(info.st_mode)) {
+    lookup.status = Status::NotRegular;
+    lookup.problem = "is not a regular file";
+    return lookup;
+  }
+  lookup.status = Status::Found;
+  lookup.path = std::move(path);
+  return lookup;
+}
+
+ContentFolder::Lookup ContentFolder::FindThroughLinks(const Layer& layer, std::string_view relative) const {
   Lookup lookup;
   const std::filesystem::path& root = layer.root;
   std::error_code ec;

@@ -8,6 +8,9 @@
 // leads to the file of the last folder laid that has it, which must lie inside that folder.
 
 #include <filesystem>
+#include <functional>
+#include <memory>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -48,9 +51,13 @@ private:
   struct Layer {
     std::filesystem::path root;
     std::string displayRoot;
+    // Folders below the root ("templates/enemies") seen to be real folders, not symbolic links.
+    std::shared_ptr<std::set<std::string, std::less<>>> plainFolders = std::make_shared<std::set<std::string, std::less<>>>();
   };
   static Layer MakeLayer(const std::filesystem::path& root, std::string displayRoot);
   Lookup FindIn(const Layer& layer, std::string_view relative) const;
+  // The slow way, for a name that meets a symbolic link: resolve it all, then compare with the root.
+  Lookup FindThroughLinks(const Layer& layer, std::string_view relative) const;
 
   std::vector<Layer> layers_;  // the content folder first, then each overlay in order
 };

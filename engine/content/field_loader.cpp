@@ -231,7 +231,11 @@ void LoadList(const TypeDesc& type, void* value, JsonView json, const std::strin
 }  // namespace
 
 std::string FieldPath(const std::string& where, std::string_view field) {
-  return where.empty() ? std::string(field) : where + "." + std::string(field);
+  if (where.empty()) return std::string(field);
+  std::string path;
+  path.reserve(where.size() + 1 + field.size());
+  path.append(where).append(1, '.').append(field);
+  return path;
 }
 
 std::string DescribeRange(const FieldRange& range) {

@@ -1,12 +1,16 @@
 #include "engine/content/json_file.h"
 
-#include <fstream>
+#include <algorithm>
 #include <limits>
+#include <optional>
 #include <system_error>
 #include <unordered_map>
 #include <utility>
 
 #include <nlohmann/json.hpp>
+
+#include "engine/content/plain_json_reader.h"
+#include "engine/files/whole_file.h"
 
 namespace engine {
 
@@ -36,8 +40,10 @@ Position PositionOf(std::string_view text, size_t offset) {
   return p;
 }
 
-// nlohmann's parser recurses once per level, so the depth is checked on the raw text first.
-// Returns the line where the text first nests deeper than kMaxJsonDepth, or 0.
+// What reads a document walks it one call per level, so a document may nest no deeper than
+// kMaxJsonDepth. The builder stops the parse where it would; this finds the line, and also says
+// whether a text the parser refused would have nested too deep further on, which is the problem
+// reported then. Returns the line where the text first nests deeper than kMaxJsonDepth, or 0.
 int LineTooDeep(std::string_view text) {
   int depth = 0;
   int line = 1;
@@ -93,6 +99,7 @@ public:
   bool string(std::string& value) { return Put(Json(std::move(value))); }
   bool binary(Json::binary_t& value) { return Put(Json::binary(std::move(value))); }
   bool start_object(size_t) {
+    if (open_.size() >= kMaxJsonDepth) return TooDeep();
     Json* object = Place(Json(Json::value_t::object));
     open_.push_back({object, {}, nullptr});
     return true;
@@ -100,13 +107,19 @@ public:
   bool key(std::string& name) {
     Open& object = open_.back();
     auto& members = static_cast<Members&>(object.value->get_ref<Json::object_t&>());
-    if (auto known = object.keys.find(name); known != object.keys.end()) {
+    if (std::optional<size_t> known = IndexOf(object, members, name)) {
       duplicates.push_back(name);
-      object.slot = &members[known->second].second;  // the last value written stands
+      object.slot = &members[*known].second;  // the last value written stands
       *object.slot = Json();
       return true;
     }
-    object.keys.emplace(name, members.size());
+    if (!object.keys.empty() || members.size() + 1 == kIndexedFrom) {
+      if (object.keys.empty()) {
+        for (size_t i = 0; i < members.size(); ++i) object.keys.emplace(members[i].first, i);
+      }
+      object.keys.emplace(name, members.size());
+    }
+    if (members.size() == members.capacity()) Grow(members);
     members.emplace_back(std::move(name), Json());
     object.slot = &members.back().second;
     return true;
@@ -116,6 +129,7 @@ public:
     return true;
   }
   bool start_array(size_t) {
+    if (open_.size() >= kMaxJsonDepth) return TooDeep();
     Json* array = Place(Json(Json::value_t::array));
     open_.push_back({array, {}, nullptr});
     return true;
@@ -134,11 +148,37 @@ private:
   // An ordered object is a vector of members underneath: appended to directly, once its key is
   // known to be new, instead of searched through on every insertion.
   using Members = std::vector<std::pair<const std::string, Json>>;
+  // An object's keys are compared one by one while it has few, as most have; from kIndexedFrom
+  // members on they are indexed, so an object with thousands of keys still reads in one pass.
+  static constexpr size_t kIndexedFrom = 16;
   struct Open {
     Json* value;
-    std::unordered_map<std::string, size_t> keys;  // objects only: member index by key
+    std::unordered_map<std::string, size_t> keys;  // objects of kIndexedFrom members or more: index by key
     Json* slot;                                    // objects only: where the next value goes
   };
+
+  static std::optional<size_t> IndexOf(const Open& object, const Members& members, const std::string& name) {
+    if (!object.keys.empty()) {
+      auto known = object.keys.find(name);
+      return known == object.keys.end() ? std::nullopt : std::optional<size_t>(known->second);
+    }
+    for (size_t i = 0; i < members.size(); ++i) {
+      if (members[i].first == name) return i;
+    }
+    return std::nullopt;
+  }
+
+  // A member's key is const, so the vector would grow by copying every member, each value with
+  // all it holds; grown here instead, the values move and only the short keys are copied.
+  static void Grow(Members& members) {
+    Members grown;
+    grown.reserve(std::max<size_t>(8, members.capacity() * 2));
+    for (auto& member : members) grown.emplace_back(member.first, std::move(member.second));
+    members.swap(grown);
+  }
+
+  // Stops the parse; ParseJson then finds the line.
+  static bool TooDeep() { return false; }
 
   // Where a value goes: the member whose key was just read, the end of the open array, or the root.
   Json* Place(Json value) {
@@ -224,6 +264,7 @@ JsonView JsonView::Find(std::string_view key) const {
 std::vector<std::pair<std::string, JsonView>> JsonView::Members() const {
   std::vector<std::pair<std::string, JsonView>> members;
   if (!isObject()) return members;
+  members.reserve(Node(node_).size());
   for (const auto& [key, value] : Node(node_).items()) members.emplace_back(key, JsonView(&value));
   return members;
 }
@@ -250,20 +291,36 @@ JsonView JsonDocument::root() const { return JsonView(&data_->root); }
 
 std::unique_ptr<JsonDocument> ParseJson(std::string_view text, const std::string& file,
                                         std::vector<ContentError>& errors) {
-  if (int line = LineTooDeep(text)) {
+  // A key written twice would silently lose its first value, so it is an error. The last value
+  // stands, so the rest of the file still loads and reports its own problems.
+  auto read = [&](std::unique_ptr<JsonDocument> document, const TreeBuilder& builder) {
+    for (const std::string& key : builder.duplicates) {
+      errors.push_back({file, "", "the key \"" + key + "\" appears twice in one object; the last one is used"});
+    }
+    return document;
+  };
+  {
+    std::unique_ptr<JsonDocument> document(new JsonDocument());
+    TreeBuilder builder(document->data_->root);
+    if (ReadPlainJson(text, builder)) return read(std::move(document), builder);
+  }
+  // Not plain: the library's parser reads it from the start, and says what is wrong.
+  auto tooDeep = [&](int line) {
     errors.push_back({file, "", "JSON nests deeper than " + std::to_string(kMaxJsonDepth) + " levels", line});
     return nullptr;
-  }
+  };
   std::unique_ptr<JsonDocument> document(new JsonDocument());
   TreeBuilder builder(document->data_->root);
   bool parsed = false;
   try {
     parsed = Json::sax_parse(text.begin(), text.end(), &builder, Json::input_format_t::json, true, false);
   } catch (const Json::exception& e) {
+    if (int line = LineTooDeep(text)) return tooDeep(line);
     errors.push_back({file, "", std::string("JSON error: ") + ParseErrorText(e.what()), 1});
     return nullptr;
   }
   if (!parsed) {
+    if (int line = LineTooDeep(text)) return tooDeep(line);
     // The byte counts from 1 and points just past the offending character.
     Position p = PositionOf(text, builder.errorByte > 0 ? builder.errorByte - 1 : 0);
     errors.push_back({file, "",
@@ -272,43 +329,37 @@ std::unique_ptr<JsonDocument> ParseJson(std::string_view text, const std::string
                       p.line});
     return nullptr;
   }
-  // A key written twice would silently lose its first value, so it is an error. The last value
-  // stands, so the rest of the file still loads and reports its own problems.
-  for (const std::string& key : builder.duplicates) {
-    errors.push_back({file, "", "the key \"" + key + "\" appears twice in one object; the last one is used"});
-  }
-  return document;
+  return read(std::move(document), builder);
 }
 
 std::unique_ptr<JsonDocument> ReadJsonFile(const std::filesystem::path& path, const std::string& file,
                                            std::vector<ContentError>& errors) {
-  std::error_code ec;
-  if (!std::filesystem::is_regular_file(path, ec)) {
-    errors.push_back({file, "", std::filesystem::exists(path, ec) ? "not a regular file" : "file not found"});
-    return nullptr;
-  }
-  std::uintmax_t size = std::filesystem::file_size(path, ec);
-  if (ec) {
-    errors.push_back({file, "", "cannot read the file: " + ec.message()});
-    return nullptr;
-  }
+  const WholeFile read = ReadWholeFile(path, kMaxContentFileBytes);
   const std::string limit = std::to_string(kMaxContentFileBytes / (1024 * 1024)) + " MiB";
-  if (size > kMaxContentFileBytes) {
-    errors.push_back({file, "", "file is " + std::to_string(size) + " bytes, more than the " + limit + " a content file may have"});
-    return nullptr;
+  switch (read.status) {
+    case WholeFile::Status::Read:
+      return ParseJson(read.view(), file, errors);
+    case WholeFile::Status::NotFound:
+      errors.push_back({file, "", "file not found"});
+      break;
+    case WholeFile::Status::NotRegular:
+      errors.push_back({file, "", "not a regular file"});
+      break;
+    case WholeFile::Status::TooLarge:
+      errors.push_back({file, "", "file is " + std::to_string(read.fileBytes) + " bytes, more than the " + limit +
+                                      " a content file may have"});
+      break;
+    case WholeFile::Status::CannotOpen:
+      errors.push_back({file, "", "cannot open the file"});
+      break;
+    case WholeFile::Status::CannotRead:
+      errors.push_back({file, "", "cannot read the file: " + read.reason});
+      break;
+    case WholeFile::Status::Changed:
+      errors.push_back({file, "", "the file changed while it was read"});
+      break;
   }
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    errors.push_back({file, "", "cannot open the file"});
-    return nullptr;
-  }
-  std::string text(static_cast<size_t>(size), '\0');
-  in.read(text.data(), static_cast<std::streamsize>(text.size()));
-  if (static_cast<std::uintmax_t>(in.gcount()) != size || in.peek() != std::char_traits<char>::eof()) {
-    errors.push_back({file, "", "the file changed while it was read"});
-    return nullptr;
-  }
-  return ParseJson(text, file, errors);
+  return nullptr;
 }
 
 }  // namespace engine

@@ -4,10 +4,10 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
 #include <system_error>
 
 #include "engine/files/atomic_file.h"
+#include "engine/files/whole_file.h"
 
 namespace engine {
 
@@ -72,12 +72,9 @@ std::optional<std::string> ReadKeptResult(const char* kind, const std::string& i
   if (!KeepingResults()) return std::nullopt;
   const std::string full = FullInput(input);
   const fs::path file = FileFor(kind, full);
-  std::error_code ec;
-  const uintmax_t size = fs::file_size(file, ec);
-  if (ec || size > kMaxFileBytes) return std::nullopt;
-  std::string bytes(static_cast<size_t>(size), '\0');
-  std::ifstream in(file, std::ios::binary);
-  if (!in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()))) return std::nullopt;
+  const WholeFile read = ReadWholeFile(file, kMaxFileBytes);
+  if (read.status != WholeFile::Status::Read) return std::nullopt;
+  const std::string_view bytes = read.view();
   const size_t fixed = sizeof kMagic + 3 * sizeof(uint64_t);
   if (bytes.size() < fixed + full.size()) return std::nullopt;
   uint64_t checksum = 0, inputLength = 0, resultLength = 0;
@@ -87,14 +84,14 @@ std::optional<std::string> ReadKeptResult(const char* kind, const std::string& i
   std::memcpy(&inputLength, bytes.data() + at, sizeof inputLength);
   at += sizeof inputLength;
   if (std::memcmp(bytes.data(), kMagic, sizeof kMagic) != 0 || inputLength != full.size() ||
-      bytes.compare(at, full.size(), full) != 0) {
+      bytes.substr(at, full.size()) != full) {
     return std::nullopt;
   }
   at += full.size();
   std::memcpy(&resultLength, bytes.data() + at, sizeof resultLength);
   at += sizeof resultLength;
   if (resultLength != bytes.size() - sizeof checksum - at) return std::nullopt;
-  return bytes.substr(at, static_cast<size_t>(resultLength));
+  return std::string(bytes.substr(at, static_cast<size_t>(resultLength)));
 }
 
 void KeepResult(const char* kind, const std::string& input, const std::string& result) {

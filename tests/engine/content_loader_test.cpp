@@ -720,6 +720,45 @@ TEST_F(ContentLoaderTest, NestingDeeperThanTheLimitIsRefusedWithItsLine) {
   EXPECT_NE(errors[0].message.find("deeper than 64"), std::string::npos);
 }
 
+TEST_F(ContentLoaderTest, ATextBothTooDeepAndBrokenIsReportedAsTooDeep) {
+  // The syntax error comes first, yet the nesting is what the reader is told.
+  const std::string text = "{\"a\": 1,, \"b\":\n" + std::string(70, '[') + std::string(70, ']') + "}";
+  std::vector<ContentError> errors;
+  EXPECT_FALSE(ParseJson(text, "f.json", errors));
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_EQ(errors[0].line, 2);
+  EXPECT_NE(errors[0].message.find("deeper than 64"), std::string::npos) << errors[0].message;
+}
+
+TEST_F(ContentLoaderTest, KeysWrittenTwiceAreFoundInObjectsOfAnySize) {
+  for (int members : {3, 15, 16, 17, 200}) {
+    SCOPED_TRACE(members);
+    std::string text = "{";
+    // Values that hold more values, which must come through the object's growing whole.
+    for (int i = 0; i < members; ++i) text += "\"k" + std::to_string(i) + "\": {\"n\": [" + std::to_string(i) + "]}, ";
+    // The first key and the last one again, then a new one.
+    text += "\"k0\": -1, \"k" + std::to_string(members - 1) + "\": -2, \"new\": 7}";
+    std::vector<ContentError> errors;
+    auto document = ParseJson(text, "f.json", errors);
+    ASSERT_TRUE(document);
+    ASSERT_EQ(errors.size(), 2u);
+    EXPECT_NE(errors[0].message.find("\"k0\" appears twice"), std::string::npos) << errors[0].message;
+    EXPECT_NE(errors[1].message.find("\"k" + std::to_string(members - 1) + "\" appears twice"), std::string::npos);
+    JsonView root = document->root();
+    EXPECT_EQ(root.size(), static_cast<size_t>(members) + 1);
+    int64_t value = 0;
+    EXPECT_TRUE(root.Find("k0").asInt64(value));
+    EXPECT_EQ(value, -1);
+    EXPECT_TRUE(root.Find("k" + std::to_string(members - 1)).asInt64(value));
+    EXPECT_EQ(value, -2);
+    EXPECT_TRUE(root.Find("new").asInt64(value));
+    EXPECT_EQ(value, 7);
+    EXPECT_TRUE(root.Find("k1").Find("n")[0].asInt64(value));
+    EXPECT_EQ(value, 1);
+    EXPECT_EQ(root.Members().back().first, "new");
+  }
+}
+
 TEST_F(ContentLoaderTest, KeysWrittenTwiceAreReportedAtEveryLevelAndTheLastValueStands) {
   std::vector<ContentError> errors;
   auto document = ParseJson(R"({"a": 1, "b": {"x": 1, "x": [2]}, "a": 3, "c": [{"k": 1, "k": {"deep": true}}]})", "f.json", errors);
@@ -806,6 +845,49 @@ TEST_F(ContentLoaderTest, FilesOutsideTheContentFolderAreNeverRead) {
   std::vector<ContentError> errors = library->ValidateAll();
   EXPECT_EQ(errors.size(), 2u) << Describe(errors);
   EXPECT_EQ(library->counts().templates, 0u);
+}
+
+TEST_F(ContentLoaderTest, LinksAreFollowedOnlyWhileTheyStayInside) {
+  // A folder already read through plainly may hold a link further down that leads out; a link that
+  // points back into the folder is as good as the file it names.
+  const fs::path outside = tree.base() / "outside";
+  fs::create_directories(outside);
+  std::ofstream(outside / "secret.json") << R"({"name": "Secret"})";
+  tree.Write("templates/deep/er/plain.json", R"({"name": "Plain"})");
+  tree.Write("templates/real/kept.json", R"({"name": "Kept"})");
+  fs::create_symlink(outside, tree.root() / "templates" / "deep" / "er" / "out");
+  fs::create_symlink(tree.root() / "templates" / "real", tree.root() / "templates" / "deep" / "alias");
+  fs::create_symlink("../real/kept.json", tree.root() / "templates" / "deep" / "kept.json");
+  auto library = Open();
+
+  struct Case {
+    const char* name;
+    const char* objectName;  // the template's root when it loads, or null when it must not
+  };
+  const Case cases[] = {
+      {"deep/er/plain", "Plain"},  // reads templates/deep and templates/deep/er as plain folders first
+      {"deep/er/out/secret", nullptr},
+      {"deep/alias/kept", "Kept"},
+      {"deep/kept", "Kept"},
+      {"deep/er/missing", nullptr},
+      {"deep/er/plain.json/x", nullptr},  // a file is no folder
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<ContentError> errors;
+    GameObject* root = library->GetTemplate(c.name, errors);
+    if (c.objectName) {
+      ASSERT_TRUE(root) << Describe(errors);
+      EXPECT_EQ(root->name(), c.objectName);
+    } else {
+      EXPECT_FALSE(root);
+      ASSERT_EQ(errors.size(), 1u) << Describe(errors);
+    }
+  }
+  std::vector<ContentError> errors;
+  EXPECT_FALSE(library->GetTemplate("deep/er/out/secret", errors));
+  ASSERT_EQ(errors.size(), 1u) << Describe(errors);
+  EXPECT_NE(errors[0].message.find("leads outside the content folder"), std::string::npos) << Describe(errors);
 }
 
 }  // namespace
