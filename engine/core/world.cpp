@@ -5,6 +5,9 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#if defined(__GLIBC__)
+#include <malloc.h>  // malloc_trim
+#endif
 
 #include "engine/core/behaviour.h"
 #include "engine/core/clone.h"
@@ -606,6 +609,16 @@ bool World::LoadScene(std::string_view name) {
   return true;
 }
 
+namespace {
+
+void ReturnFreedMemory() {
+#if defined(__GLIBC__)
+  malloc_trim(0);
+#endif
+}
+
+}  // namespace
+
 bool World::LoadSceneNow(std::string_view name) {
   lastLoadErrors_.clear();
   if (!scenes_ || !scenes_->HasScene(name)) {
@@ -622,6 +635,9 @@ bool World::LoadSceneNow(std::string_view name) {
   for (GameObject* root : std::vector<GameObject*>(activeScene_.roots.begin(), activeScene_.roots.end())) Wake(*root);
   ForEachSystem([&](WorldSystem& s) { s.SceneLoaded(activeScene_); });
   sceneLoaded.Invoke(activeScene_);
+  // The scene left behind freed far more than a frame ever will: hand it back to the system, so
+  // a long run's memory follows the floor it is on rather than the largest it has seen.
+  ReturnFreedMemory();
   return lastLoadErrors_.empty();
 }
 
